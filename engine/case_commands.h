@@ -1,0 +1,25 @@
+// The case commands: renaming selected entries in place to upper or lower case.
+#ifndef TALLYFIX_ENGINE_CASE_COMMANDS_H_
+#define TALLYFIX_ENGINE_CASE_COMMANDS_H_
+
+#include <string>
+#include <string_view>
+
+#include "engine/code_page.h"
+#include "engine/entry_list.h"
+
+namespace tallyfix {
+
+enum class CaseTarget { kUpper, kLower };
+
+// The name in the target case, always of the same length in bytes.
+std::string MapCase(std::string_view name, CaseTarget target,
+                    const CodePage& code_page = CodePage::System());
+
+// Moves every selected entry of the current directory to its mapped name,
+// never replacing another entry; failures are skipped silently.
+void ChangeCaseOfSelection(const EntryList& entries, ListMode list_mode, CaseTarget target);
+
+}  // namespace tallyfix
+
+#endif  // TALLYFIX_ENGINE_CASE_COMMANDS_H_

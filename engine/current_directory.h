@@ -1,0 +1,19 @@
+// Entering directories as the process's current directory, with the error the
+// program reports when the system refuses.
+#ifndef TALLYFIX_ENGINE_CURRENT_DIRECTORY_H_
+#define TALLYFIX_ENGINE_CURRENT_DIRECTORY_H_
+
+#include <string>
+
+namespace tallyfix {
+
+// Makes path the current directory; throws InOutError with the system's code
+// when refused, leaving the current directory as it was.
+void EnterDirectory(const std::string& path);
+
+// The full path of the current directory as the system reports it.
+std::string CurrentDirectory();
+
+}  // namespace tallyfix
+
+#endif  // TALLYFIX_ENGINE_CURRENT_DIRECTORY_H_

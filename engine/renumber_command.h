@@ -1,0 +1,21 @@
+// The renumber command: renumbered copies (or empty folders) in the work folder.
+#ifndef TALLYFIX_ENGINE_RENUMBER_COMMAND_H_
+#define TALLYFIX_ENGINE_RENUMBER_COMMAND_H_
+
+#include <string>
+#include <string_view>
+
+#include "engine/entry_list.h"
+
+namespace tallyfix {
+
+// Creates shown_directory + "/temp", then for each selected entry in list order
+// copies the file (File mode) or creates an empty folder (Folder mode) under
+// the renumbered name there. File-system failures are skipped; a conversion
+// error stops the command at its entry and propagates.
+void RenumberSelection(const std::string& shown_directory, const EntryList& entries,
+                       ListMode list_mode, std::string_view delta_text);
+
+}  // namespace tallyfix
+
+#endif  // TALLYFIX_ENGINE_RENUMBER_COMMAND_H_

@@ -1,0 +1,19 @@
+// The process's current directory.
+#ifndef TALLYFIX_PLATFORM_CURRENT_DIRECTORY_H_
+#define TALLYFIX_PLATFORM_CURRENT_DIRECTORY_H_
+
+#include <string>
+
+namespace tallyfix::platform {
+
+// Makes path the current directory. Returns 0, or the Windows error code of
+// the refusal; the current directory then stays as it was.
+int ChangeCurrentDirectory(const std::string& path);
+
+// The full path of the current directory as the system reports it; empty
+// when it cannot be read.
+std::string GetCurrentDirectoryPath();
+
+}  // namespace tallyfix::platform
+
+#endif  // TALLYFIX_PLATFORM_CURRENT_DIRECTORY_H_

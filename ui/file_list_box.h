@@ -1,0 +1,47 @@
+// TFileListBox: the entry list, a sorted multi-selection list of raw-byte names
+// that reads a directory's ordinary files with their icons.
+#ifndef TALLYFIX_UI_FILE_LIST_BOX_H_
+#define TALLYFIX_UI_FILE_LIST_BOX_H_
+
+#include <QListView>
+#include <string>
+#include <vector>
+
+#include "engine/entry_list.h"
+
+namespace tallyfix {
+
+class TFileListBox : public QListView, public EntryList {
+  Q_OBJECT
+
+ public:
+  explicit TFileListBox(QWidget* parent = nullptr);
+
+  // EntryList: names without icons (Folder mode fills the list this way).
+  int Count() const override;
+  std::string Name(int index) const override;
+  bool Selected(int index) const override;
+  void Clear() override;
+  void Add(std::string name) override;
+  void AddMany(std::vector<std::string> names) override;
+
+  void SetSelected(int index, bool selected);
+  bool HasExecutableIcon(int index) const;
+  bool HasIcon(int index) const;
+
+  // The directory whose files the list reads.
+  const std::string& Directory() const;
+  // Enters the drive's current directory and reads it, unless the list's
+  // directory already lies on that drive. Throws InOutError when refused.
+  void SetDrive(const std::string& drive);
+  // Enters path; when it differs from Directory(), moves there and reads it.
+  // Throws InOutError when refused.
+  void SetDirectory(const std::string& path);
+  // Enters Directory() and reads its files again. Throws InOutError when
+  // refused, keeping the previous entries.
+  void ReadDirectory();
+};
+
+}  // namespace tallyfix
+
+#endif  // TALLYFIX_UI_FILE_LIST_BOX_H_
