@@ -27,6 +27,9 @@ std::string DriveOfPath(const std::string& path);
 // The last directory entered on the drive in this process, else its root.
 std::string DriveCurrentDirectory(const std::string& drive);
 
+// Notes a directory the process has just entered, as the system reports it.
+void RememberEnteredDirectory(const std::string& directory);
+
 }  // namespace tallyfix::platform
 
 #endif  // TALLYFIX_PLATFORM_DRIVES_H_
