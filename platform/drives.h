@@ -15,6 +15,8 @@ struct Drive {
   DriveType type = DriveType::kFixed;
   std::string label;        // empty when none can be read
   std::string connection;   // network drives: the mount source, "//server/share"
+
+  bool operator==(const Drive&) const = default;
 };
 
 // The drives of the mount table, ordered by mount point, "/" first.
