@@ -2,7 +2,11 @@
 #ifndef TALLYFIX_ENGINE_ENTRY_LISTING_H_
 #define TALLYFIX_ENGINE_ENTRY_LISTING_H_
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/entry_list.h"
 
@@ -11,6 +15,17 @@ namespace tallyfix {
 // Clears target and adds every subdirectory of directory, hidden ones too,
 // except "." and "..". A directory that cannot be searched gives none.
 void GetSubDirectories(const std::string& directory, EntryList& target);
+
+// The ordinary files of directory (regular files and links to them), hidden
+// ones left out, in the system's order. on_found, when given, runs after each
+// file with the number found so far. A directory that cannot be searched
+// gives none.
+std::vector<std::string> GetFiles(const std::string& directory,
+                                  const std::function<void(std::size_t)>& on_found = {});
+
+// Whether a file shows the executable icon: its extension, from the last full
+// stop on, is ".exe", ".com", ".bat" or ".pif" in any case.
+bool HasExecutableExtension(std::string_view name);
 
 }  // namespace tallyfix
 

@@ -9,7 +9,11 @@
 
 #include "engine/entry_list.h"
 
+class QShowEvent;
+
 namespace tallyfix {
+
+class EntryListModel;
 
 class TFileListBox : public QListView, public EntryList {
   Q_OBJECT
@@ -40,6 +44,19 @@ class TFileListBox : public QListView, public EntryList {
   // Enters Directory() and reads its files again. Throws InOutError when
   // refused, keeping the previous entries.
   void ReadDirectory();
+
+ protected:
+  // The first show reads the directory, as reading is skipped before.
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  bool HasWindow() const;
+  // Enters path, makes it the list's directory and reads it.
+  void MoveTo(const std::string& path);
+
+  EntryListModel* model_;
+  std::string directory_;
+  bool shown_before_ = false;
 };
 
 }  // namespace tallyfix

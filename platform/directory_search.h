@@ -1,0 +1,39 @@
+// Searching a directory for its subdirectories or its ordinary files.
+#ifndef TALLYFIX_PLATFORM_DIRECTORY_SEARCH_H_
+#define TALLYFIX_PLATFORM_DIRECTORY_SEARCH_H_
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tallyfix::platform {
+
+enum class EntryKind {
+  // Every entry that is a directory after following links, hidden ones too,
+  // except "." and "..".
+  kDirectory,
+  // Regular files and links to them, hidden (leading ".") ones left out.
+  kFile,
+};
+
+class DirectorySearch {
+ public:
+  // Starts the search; a directory that cannot be searched yields nothing.
+  DirectorySearch(const std::string& directory, EntryKind kind);
+  ~DirectorySearch();
+  DirectorySearch(const DirectorySearch&) = delete;
+  DirectorySearch& operator=(const DirectorySearch&) = delete;
+
+  // The next entry of the kind, in the system's order; the name stays valid
+  // until the next call. False at the end.
+  bool Next(std::string_view& name);
+
+ private:
+  struct Handle;
+  std::unique_ptr<Handle> handle_;
+  EntryKind kind_;
+};
+
+}  // namespace tallyfix::platform
+
+#endif  // TALLYFIX_PLATFORM_DIRECTORY_SEARCH_H_

@@ -1,0 +1,111 @@
+#include "engine/entry_listing.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/temp_dir.h"
+#include "support/vector_entry_list.h"
+
+namespace tallyfix {
+namespace {
+
+std::vector<std::string> Sorted(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Every kind of entry the listings must tell apart.
+class EntryListingTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.Write("notes.txt", "n");
+    dir_.Write("RUN.EXE", "r");
+    dir_.Write(".profile", "p");
+    dir_.Write("bad\xff\xfe.txt", "b");
+    dir_.MakeDir("Sub");
+    dir_.MakeDir("sub2");
+    dir_.MakeDir(".git");
+    ASSERT_EQ(symlink("notes.txt", (dir_ / "link-to-file").c_str()), 0);
+    ASSERT_EQ(symlink("Sub", (dir_ / "link-to-dir").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere", (dir_ / "broken-link").c_str()), 0);
+    ASSERT_EQ(mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(EntryListingTest, SubDirectoriesIncludeHiddenOnesAndLinksToDirectories) {
+  VectorEntryList list({{"stale", true}});
+  GetSubDirectories(dir_.path(), list);
+  EXPECT_EQ(Sorted(list.Names()),
+            (std::vector<std::string>{".git", "Sub", "link-to-dir", "sub2"}));
+}
+
+TEST_F(EntryListingTest, FilesLeaveOutHiddenFilesFoldersPipesAndBrokenLinks) {
+  EXPECT_EQ(Sorted(GetFiles(dir_.path())),
+            (std::vector<std::string>{"RUN.EXE", "bad\xff\xfe.txt", "link-to-file", "notes.txt"}));
+}
+
+TEST(SubDirectoriesTest, NoneWhereThereAreNoneOrTheDirectoryIsMissing) {
+  TempDir dir;
+  dir.Write("only-a-file", "x");
+  for (const std::string& path : {dir.path(), dir / "missing", std::string()}) {
+    VectorEntryList list({{"stale", true}});
+    GetSubDirectories(path, list);
+    EXPECT_EQ(list.Count(), 0) << path;
+  }
+}
+
+TEST(SubDirectoriesTest, FillsTheListInOneBulkAdd) {
+  class CountingList : public VectorEntryList {
+   public:
+    void AddMany(std::vector<std::string> names) override {
+      ++bulk_adds;
+      VectorEntryList::AddMany(std::move(names));
+    }
+    int bulk_adds = 0;
+  };
+  TempDir dir;
+  for (const char* name : {"a", "b", "c"}) dir.MakeDir(name);
+  CountingList list;
+  GetSubDirectories(dir.path(), list);
+  EXPECT_EQ(list.bulk_adds, 1);
+  EXPECT_EQ(list.Count(), 3);
+}
+
+TEST(FilesTest, MissingDirectoryGivesNone) {
+  TempDir dir;
+  EXPECT_TRUE(GetFiles(dir / "missing").empty());
+}
+
+TEST(FilesTest, ReportsTheCountAfterEachFile) {
+  TempDir dir;
+  for (const char* name : {"a", "b", "c"}) dir.Write(name, "x");
+  std::vector<std::size_t> counts;
+  GetFiles(dir.path(), [&counts](std::size_t found) { counts.push_back(found); });
+  EXPECT_EQ(counts, (std::vector<std::size_t>{1, 2, 3}));
+}
+
+TEST(ExecutableExtensionTest, LastExtensionInAnyCase) {
+  const struct {
+    const char* name;
+    bool executable;
+  } cases[] = {
+      {"SETUP.EXE", true},   {"Setup.Exe", true},    {"old.tar.exe", true},
+      {"tool.com", true},    {"make.BAT", true},     {"dos.pif", true},
+      {"notes.txt", false},  {"run.exe.txt", false}, {"Makefile", false},
+      {"exe", false},        {"setup.exe2", false},  {"setup.ex", false},
+      {"setup.", false},     {"", false},            {"archive.exe\xff", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HasExecutableExtension(c.name), c.executable) << c.name;
+}
+
+}  // namespace
+}  // namespace tallyfix

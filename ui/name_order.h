@@ -1,0 +1,44 @@
+// The entry list's order: raw-byte names compared case-insensitively in the
+// system's string order, character by character, with no numeric ordering.
+#ifndef TALLYFIX_UI_NAME_ORDER_H_
+#define TALLYFIX_UI_NAME_ORDER_H_
+
+#include <QCollator>
+#include <QLocale>
+#include <QString>
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tallyfix {
+
+class NameOrder {
+ public:
+  explicit NameOrder(const QLocale& locale);
+
+  // The order of the user's locale, built once.
+  static const NameOrder& System();
+
+  // Names equal but for case come out adjacent, in byte order.
+  bool Less(std::string_view a, std::string_view b) const;
+  void Sort(std::vector<std::string>& names) const;
+
+ private:
+  struct Key;
+
+  Key MakeKey(std::string_view name, std::string& ranks, std::vector<QString>& decoded) const;
+  int Compare(std::string_view a, const Key& key_a, std::string_view b, const Key& key_b,
+              const std::string& ranks, const std::vector<QString>& decoded) const;
+  void LearnAsciiRanks();
+
+  QCollator collator_;
+  // Rank of each printable ASCII byte in the collator's order (0: none). Set
+  // only when comparing rank strings is proven to agree with the collator, so
+  // all-ASCII names skip the collator.
+  std::array<unsigned char, 256> ascii_rank_{};
+};
+
+}  // namespace tallyfix
+
+#endif  // TALLYFIX_UI_NAME_ORDER_H_
