@@ -40,32 +40,7 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption) {
   return button;
 }
 
-// Counts a handler as running for as long as it is on the stack.
-class RunningHandler {
- public:
-  explicit RunningHandler(int& running) : running_(running) { ++running_; }
-  ~RunningHandler() { --running_; }
-  RunningHandler(const RunningHandler&) = delete;
-  RunningHandler& operator=(const RunningHandler&) = delete;
-
- private:
-  int& running_;
-};
-
 }  // namespace
-
-template <typename Handler>
-void TForm1::Dispatch(Handler handler) {
-  if (running_handlers_ > 0) {
-    RunningHandler running(running_handlers_);
-    handler();
-    return;
-  }
-  RunGuarded([this, &handler] {
-    RunningHandler running(running_handlers_);
-    handler();
-  });
-}
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(QStringLiteral("Tallyfix"));
@@ -117,17 +92,20 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   move(kDesignedLeft, kDesignedTop);
   resize(Scaled(kDesignedWidth), Scaled(kDesignedHeight));
 
-  connect(PMBtn, &QPushButton::clicked, this, [this] { Dispatch([this] { PMBtnClick(); }); });
+  // Entries from the event loop go through the error box; the components
+  // guard their own entries, so their change events run the handlers bare and
+  // an error ends the component's step too.
+  connect(PMBtn, &QPushButton::clicked, this, [this] { RunGuarded([this] { PMBtnClick(); }); });
   connect(UpperBtn, &QPushButton::clicked, this,
-          [this] { Dispatch([this] { UpperBtnClick(); }); });
+          [this] { RunGuarded([this] { UpperBtnClick(); }); });
   connect(LowerBtn, &QPushButton::clicked, this,
-          [this] { Dispatch([this] { LowerBtnClick(); }); });
-  connect(Exit1, &QAction::triggered, this, [this] { Dispatch([this] { Exit1Click(); }); });
+          [this] { RunGuarded([this] { LowerBtnClick(); }); });
+  connect(Exit1, &QAction::triggered, this, [this] { RunGuarded([this] { Exit1Click(); }); });
   // Only the user's choice raises the change event, never a change in code.
   connect(ComboBox1, &QComboBox::activated, this,
-          [this] { Dispatch([this] { ComboBox1Change(); }); });
-  DriveComboBox1->SetOnChange([this] { Dispatch([this] { DriveComboBox1Change(); }); });
-  DirectoryListBox1->SetOnChange([this] { Dispatch([this] { DirectoryListBox1Change(); }); });
+          [this] { RunGuarded([this] { ComboBox1Change(); }); });
+  DriveComboBox1->SetOnChange([this] { DriveComboBox1Change(); });
+  DirectoryListBox1->SetOnChange([this] { DirectoryListBox1Change(); });
 
   FormCreate();
 }

@@ -57,16 +57,10 @@ class TForm1 : public QMainWindow {
   QComboBox* ComboBox1;
 
  private:
-  // Runs a handler. Entered from the event loop, an error ends it and shows
-  // the error box; nested in another handler, the error ends that one too.
-  template <typename Handler>
-  void Dispatch(Handler handler);
-
   ListMode Mode() const;
   void RunCaseCommand(CaseTarget target);
 
   TDalog1* number_dialog_ = nullptr;
-  int running_handlers_ = 0;
   int file_all_read_runs_ = 0;
   int drive_change_runs_ = 0;
 };

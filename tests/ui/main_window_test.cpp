@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,8 @@ struct CaseCase {
   std::vector<std::string> names_after;
 };
 
+void PrintTo(const CaseCase& param, std::ostream* out) { *out << param.label; }
+
 class CaseCommandTest : public MainWindowTest,
                         public testing::WithParamInterface<CaseCase> {};
 
@@ -277,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"B.TXT", ">D.TXT", "+C.TXT"}, {"A.TXT", "b.txt", "C.TXT", "d.txt"}},
         CaseCase{"LowerFolders", true, false, {"DATA", "Disc1", "keep"},
                  {"DATA", ">Disc1"}, {"data", "disc1", "keep"}}),
-    [](const testing::TestParamInfo<CaseCase>& info) { return info.param.label; });
+    [](const testing::TestParamInfo<CaseCase>& param_info) { return param_info.param.label; });
 
 TEST_F(MainWindowTest, RenumberWithNothingSelectedStillOpensTheDialog) {
   WriteFile(root_ / "a1.txt", "a");
