@@ -387,5 +387,54 @@ TEST_F(MainWindowTest, PickingAnotherDriveMovesBothListsThere) {
   EXPECT_EQ(fs::current_path(), drive_b);
 }
 
+TEST_F(MainWindowTest, AFailedDrivePickShowsOneErrorAndKeepsTheLists) {
+  const fs::path drive_a = root_ / "a";
+  const fs::path drive_b = root_ / "b";
+  fs::create_directories(drive_a / "work");
+  fs::create_directory(drive_b);
+  WriteFile(drive_a / "work" / "on_a.txt", "a");
+  Open(drive_a / "work", {drive_a, drive_b});
+  fs::remove(drive_b);
+  const int changes_before = form_->drive_change_runs();
+
+  std::vector<ErrorBoxSeen> boxes;
+  OnModal<QMessageBox> error_box(Acknowledge(boxes));
+  QTest::keyClick(form_->DriveComboBox1, Qt::Key_Down);
+
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "ファイルが見つかりません.");
+  EXPECT_EQ(form_->drive_change_runs(), changes_before + 1);
+  EXPECT_EQ(form_->DriveComboBox1->Drive(), drive_b.string());
+  EXPECT_EQ(form_->DirectoryListBox1->Directory(), (drive_a / "work").string());
+  EXPECT_THAT(Entries(*form_->FileListBox1), ElementsAre("on_a.txt"));
+  EXPECT_EQ(fs::current_path(), drive_a / "work");
+
+  // Picking the previous drive again brings the three lists in line.
+  QTest::keyClick(form_->DriveComboBox1, Qt::Key_Up);
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(form_->DriveComboBox1->Drive(), drive_a.string());
+  EXPECT_EQ(form_->DirectoryListBox1->Directory(), (drive_a / "work").string());
+  EXPECT_THAT(Entries(*form_->FileListBox1), ElementsAre("on_a.txt"));
+}
+
+TEST_F(MainWindowTest, ACommandWhoseRefreshFailsDoesNotRebuildTheDirectoryList) {
+  fs::create_directory(root_ / "work");
+  WriteFile(root_ / "work" / "file.txt", "f");
+  Open(root_ / "work");
+  const std::vector<std::string> rows_before = DirectoryRows(*form_->DirectoryListBox1);
+  fs::remove_all(root_ / "work");
+  const int reads_before = form_->file_all_read_runs();
+
+  std::vector<ErrorBoxSeen> boxes;
+  OnModal<QMessageBox> error_box(Acknowledge(boxes));
+  QTest::mouseClick(form_->UpperBtn, Qt::LeftButton);
+
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "ファイルが見つかりません.");
+  EXPECT_EQ(form_->file_all_read_runs(), reads_before + 1);
+  EXPECT_EQ(DirectoryRows(*form_->DirectoryListBox1), rows_before);
+  EXPECT_THAT(Entries(*form_->FileListBox1), ElementsAre("file.txt"));
+}
+
 }  // namespace
 }  // namespace tallyfix
