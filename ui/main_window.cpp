@@ -1,10 +1,13 @@
 #include "ui/main_window.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QFont>
 #include <QPalette>
 #include <QStringList>
 #include <QWidget>
+#include <cstddef>
+#include <string_view>
 
 #include "engine/entry_listing.h"
 #include "engine/renumber_command.h"
