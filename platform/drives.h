@@ -13,8 +13,8 @@ enum class DriveType { kRemovable, kFixed, kCdRom, kRamDisk, kNetwork };
 struct Drive {
   std::string mount_point;  // its identity and its "letter": "/", "/media/usb"
   DriveType type = DriveType::kFixed;
-  std::string label;       // empty when none can be read
-  std::string connection;  // network drives: the mount source, "//server/share"
+  std::string label;        // empty when none can be read
+  std::string connection;   // network drives: the mount source, "//server/share"
 
   bool operator==(const Drive&) const = default;
 };
