@@ -134,7 +134,6 @@ std::vector<Drive> DrivesFromMounts(const std::vector<MountEntry>& mounts,
       drives.push_back(std::move(drive));
       continue;
     }
-    if (!is_root && !facts.mounts_a_directory(*mount)) continue;
     if (mount->fs_type == "tmpfs" || mount->fs_type == "ramfs") {
       drive.type = DriveType::kRamDisk;
     } else if (mount->fs_type == "iso9660" || mount->fs_type == "udf") {
@@ -145,6 +144,8 @@ std::vector<Drive> DrivesFromMounts(const std::vector<MountEntry>& mounts,
     } else if (!is_root && !IsBlockDeviceMount(*mount)) {
       continue;
     }
+    // Asked last, and never of a network mount: a stat there can hang.
+    if (!is_root && !facts.mounts_a_directory(*mount)) continue;
     drive.label = facts.label(*mount);
     drives.push_back(std::move(drive));
   }

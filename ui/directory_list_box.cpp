@@ -143,7 +143,9 @@ void TDirectoryListBox::BuildRows() {
       DirectoryRows(directory_, SortedForDisplay(platform::VisibleSubdirectoryNames(directory_))));
   if (const int levels = LevelCount(directory_); levels > 0) {
     setCurrentIndex(rows_->index(levels - 1));
-    scrollTo(currentIndex());
+    // Levels come first, so from the top D's row is usually in sight already.
+    scrollToTop();
+    if (isVisible()) scrollTo(currentIndex());
   }
 }
 
