@@ -18,7 +18,10 @@ if [ -z "$perl_rename" ] && rename --version 2>/dev/null | grep -q 'File::Rename
 fi
 
 now() { date +%s%N; }
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+median() {
+  sort -n | awk '{ v[NR] = $1 }
+    END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
 seconds() { awk -v ns="$1" 'BEGIN { printf "%.4f", ns / 1e9 }'; }
 
 fresh() {
@@ -58,17 +61,19 @@ process_floor=$(median <"$work/floor.process")
 
 echo "upper-casing $count files, median of $rounds rounds, fresh directory per run"
 printf '%-34s %10s %10s\n' "" "renames s" "process s"
-printf '%-34s %10.4f %10s\n' "tallyfix ChangeCaseOfSelection" "$inner_tallyfix" "$(seconds "$process_tallyfix")"
-printf '%-34s %10.4f %10s\n' "floor: renameat2 loop" "$inner_floor" "$(seconds "$process_floor")"
+row='%-34s %10.4f %10s\n'
+printf "$row" "tallyfix ChangeCaseOfSelection" "$inner_tallyfix" "$(seconds "$process_tallyfix")"
+printf "$row" "floor: renameat2 loop" "$inner_floor" "$(seconds "$process_floor")"
 awk -v a="$inner_tallyfix" -v b="$inner_floor" \
   'BEGIN { printf "tallyfix / floor (renames):        %.3fx (goal <= 1.1x)\n", a / b }'
 if [ -n "$perl_rename" ]; then
   process_perl=$(median <"$work/perl.process")
   printf '%-34s %10s %10s\n' "perl rename 'y/a-z/A-Z/'" "" "$(seconds "$process_perl")"
   awk -v a="$process_perl" -v b="$process_tallyfix" -v c="$process_floor" 'BEGIN {
-    printf "perl rename / tallyfix (process):  %.2fx (goal >= 2x; floor reaches %.2fx)\n", a / b, a / c }'
-  awk -v a="$process_perl" -v b="$inner_tallyfix" \
-    'BEGIN { printf "perl rename / tallyfix command:    %.2fx (the command without start-up and listing)\n", a / (b * 1e9) }'
+    printf "perl rename / tallyfix (process):  %.2fx (goal >= 2x)\n", a / b
+    printf "perl rename / floor (process):     %.2fx\n", a / c }'
+  awk -v a="$process_perl" -v b="$inner_tallyfix" 'BEGIN {
+    printf "perl rename (process) / tallyfix ChangeCaseOfSelection: %.2fx\n", a / (b * 1e9) }'
 else
   echo "perl rename not installed (scripts/install-deps --bench): not compared"
 fi

@@ -135,11 +135,10 @@ TEST_F(MoveEntryTest, HardLinkUnderTheTargetNameStaysAsItIs) {
                                                         {"README.TXT", "text"}}));
 }
 
-// Stand-in for the file system's answer whether two names are one entry. As
-// a case-insensitive folder holds the entry once, the test makes the target
-// name a second link to it, and an answer of yes drops that link.
+// Stand-in for the file system, answering that the two names are one entry.
+// As a case-insensitive folder holds that entry once, a test may make the
+// target name a second link to it, which the answer then drops.
 struct SameEntryStandIn {
-  bool answer = true;
   bool drop_second_link = false;
   std::vector<std::string> asked;
 };
@@ -147,8 +146,8 @@ SameEntryStandIn* stand_in = nullptr;
 
 bool AnswerOfStandIn(const char* first_path, const char* second_path) {
   stand_in->asked.push_back(std::string(first_path) + " | " + second_path);
-  if (stand_in->answer && stand_in->drop_second_link) unlink(second_path);
-  return stand_in->answer;
+  if (stand_in->drop_second_link) unlink(second_path);
+  return true;
 }
 
 TEST_F(MoveEntryTest, CaseInsensitiveFolderChangesCaseThroughATemporaryName) {
@@ -197,7 +196,8 @@ bool RefuseRenameFlags(int error) {
       BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 3),
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kFlagsOffset),
       BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 0, 1, 0),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA)),
+      BPF_STMT(BPF_RET | BPF_K,
+               SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA)),
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
   };
   const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
