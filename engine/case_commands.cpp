@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/case_mapping.h"
+#include "platform/move_entry.h"
 
 namespace tallyfix {
 namespace {
@@ -138,6 +139,17 @@ std::string MapCase(std::string_view name, CaseTarget target, const CodePage& co
   if (code_page.IsDoubleByte()) return MapDoubleByte(name, target, code_page);
   if (code_page.IsUtf8()) return MapUtf8(name, target);
   return MapSingleByte(name, target);
+}
+
+// Files and folders move alike, so the list mode changes nothing here.
+void ChangeCaseOfSelection(const EntryList& entries, ListMode /*list_mode*/, CaseTarget target) {
+  const CodePage& code_page = CodePage::System();
+  const int count = entries.Count();
+  for (int index = 0; index < count; ++index) {
+    if (!entries.Selected(index)) continue;
+    const std::string name = entries.Name(index);
+    platform::MoveEntry(name, MapCase(name, target, code_page));
+  }
 }
 
 }  // namespace tallyfix

@@ -4,12 +4,21 @@
 
 #include <clocale>
 #include <cstddef>
+#include <filesystem>
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "support/temp_dir.h"
+#include "support/vector_entry_list.h"
 
 namespace tallyfix {
 namespace {
+
+namespace fs = std::filesystem;
 
 // Puts the process in a named locale for one test and back afterwards.
 class ScopedLocale {
@@ -136,6 +145,138 @@ TEST(MapCaseTest, KeepsTheLengthOfAnyBytes) {
         ASSERT_EQ(MapCase(name, target, code_page).size(), name.size());
       }
     }
+  }
+}
+
+// A fresh directory as the current directory, the names given bare as the
+// commands get them.
+class ChangeCaseOfSelectionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The system's code page is read from the environment once, here; the
+    // mapping then follows the locale set below, and every name in these
+    // tests maps alike under each kind of code page.
+    CodePage::System();
+    locale_ = std::make_unique<ScopedLocale>("C.UTF-8");
+    ASSERT_TRUE(locale_->ok());
+    saved_directory_ = fs::current_path();
+    fs::current_path(dir_.path());
+  }
+  void TearDown() override {
+    fs::current_path(saved_directory_);
+    locale_.reset();
+  }
+
+  void Make(const std::map<std::string, std::string>& tree) const {
+    for (const auto& [path, content] : tree) {
+      if (content == kFolder) {
+        dir_.MakeDir(path);
+      } else {
+        dir_.Write(path, content);
+      }
+    }
+  }
+
+  // Every entry below the directory by relative path: a file's content, or
+  // kFolder for a folder.
+  std::map<std::string, std::string> Tree() const {
+    std::map<std::string, std::string> tree;
+    for (const auto& entry : fs::recursive_directory_iterator(dir_.path())) {
+      const std::string relative = fs::relative(entry.path(), dir_.path()).string();
+      tree[relative] = entry.is_directory() ? kFolder : dir_.Read(relative);
+    }
+    return tree;
+  }
+
+  static constexpr const char* kFolder = "<folder>";
+
+ private:
+  std::unique_ptr<ScopedLocale> locale_;
+  TempDir dir_;
+  fs::path saved_directory_;
+};
+
+TEST_F(ChangeCaseOfSelectionTest, RenamesEachSelectedEntryInPlace) {
+  const struct {
+    const char* what;
+    std::map<std::string, std::string> before;
+    std::vector<VectorEntryList::Entry> list;
+    ListMode list_mode;
+    CaseTarget target;
+    std::map<std::string, std::string> after;
+  } cases[] = {
+      {"selected files only",
+       {{"readme.txt", "r"}, {"Photo.JPG", "p"}, {"notes.txt", "n"}},
+       {{"notes.txt", false}, {"Photo.JPG", true}, {"readme.txt", true}},
+       ListMode::kFile,
+       CaseTarget::kUpper,
+       {{"README.TXT", "r"}, {"PHOTO.JPG", "p"}, {"notes.txt", "n"}}},
+      {"to lower case",
+       {{"Photo.JPG", "p"}, {"README", "r"}},
+       {{"Photo.JPG", true}, {"README", true}},
+       ListMode::kFile,
+       CaseTarget::kLower,
+       {{"photo.jpg", "p"}, {"readme", "r"}}},
+      {"folders, their contents untouched",
+       {{"docs", kFolder}, {"docs/inner.txt", "i"}, {"docs/sub", kFolder}, {"Pics", kFolder}},
+       {{"docs", true}, {"Pics", true}},
+       ListMode::kFolder,
+       CaseTarget::kUpper,
+       {{"DOCS", kFolder}, {"DOCS/inner.txt", "i"}, {"DOCS/sub", kFolder}, {"PICS", kFolder}}},
+      {"a name already in the target case",
+       {{"README.TXT", "r"}, {"a.txt", "a"}},
+       {{"README.TXT", true}, {"a.txt", true}},
+       ListMode::kFile,
+       CaseTarget::kUpper,
+       {{"README.TXT", "r"}, {"A.TXT", "a"}}},
+      {"an entry that vanished before its turn",
+       {{"next.txt", "n"}},
+       {{"gone.txt", true}, {"next.txt", true}},
+       ListMode::kFile,
+       CaseTarget::kUpper,
+       {{"NEXT.TXT", "n"}}},
+      {"a target that is another entry",
+       {{"a.txt", "lower"}, {"A.TXT", "upper"}, {"b", "b"}, {"dir", kFolder}, {"DIR", "file"}},
+       {{"a.txt", true}, {"A.TXT", true}, {"b", true}, {"dir", true}, {"DIR", true}},
+       ListMode::kFile,
+       CaseTarget::kUpper,
+       {{"a.txt", "lower"}, {"A.TXT", "upper"}, {"B", "b"}, {"dir", kFolder}, {"DIR", "file"}}},
+      {"a target that is another entry, to lower case",
+       {{"a.txt", "lower"}, {"A.TXT", "upper"}},
+       {{"a.txt", true}, {"A.TXT", true}},
+       ListMode::kFile,
+       CaseTarget::kLower,
+       {{"a.txt", "lower"}, {"A.TXT", "upper"}}},
+      {"a name that is not UTF-8",
+       {{"caf\xE9.txt", "c"}, {"\xFF" "x", "f"}},
+       {{"caf\xE9.txt", true}, {"\xFF" "x", true}},
+       ListMode::kFile,
+       CaseTarget::kUpper,
+       {{"CAF\xE9.TXT", "c"}, {"\xFF" "X", "f"}}},
+      {"no selection",
+       {{"readme.txt", "r"}, {"docs", kFolder}},
+       {{"docs", false}, {"readme.txt", false}},
+       ListMode::kFile,
+       CaseTarget::kUpper,
+       {{"readme.txt", "r"}, {"docs", kFolder}}},
+      {"an empty list",
+       {{"readme.txt", "r"}},
+       {},
+       ListMode::kFolder,
+       CaseTarget::kLower,
+       {{"readme.txt", "r"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : fs::directory_iterator(fs::current_path())) {
+      fs::remove_all(entry.path());
+    }
+    Make(c.before);
+    const VectorEntryList list(c.list);
+
+    ChangeCaseOfSelection(list, c.list_mode, c.target);
+
+    EXPECT_EQ(Tree(), c.after);
   }
 }
 
