@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -12,6 +11,7 @@
 #include "platform/current_directory.h"
 #include "platform/drive_list_override.h"
 #include "platform/mount_table.h"
+#include "support/temp_dir.h"
 
 namespace tallyfix::platform {
 
@@ -150,24 +150,17 @@ class DriveCurrentDirectoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     start_ = GetCurrentDirectoryPath();
-    const std::filesystem::path base =
-        std::filesystem::temp_directory_path() / ("tallyfix_drives_" + std::to_string(getpid()));
-    std::filesystem::create_directories(base / "a" / "deep" / "er");
-    std::filesystem::create_directories(base / "ab" / "x");
-    std::filesystem::create_directories(base / "b");
-    base_ = GetRealPath(base);
+    temp_.MakeDir("a/deep/er");
+    temp_.MakeDir("ab/x");
+    temp_.MakeDir("b");
+    base_ = std::filesystem::canonical(temp_.path()).string();
     a_ = base_ + "/a";
     ab_ = base_ + "/ab";
     b_ = base_ + "/b";
   }
-  void TearDown() override {
-    ChangeCurrentDirectory(start_);
-    std::filesystem::remove_all(base_);
-  }
-  static std::string GetRealPath(const std::filesystem::path& path) {
-    return std::filesystem::canonical(path).string();
-  }
+  void TearDown() override { ChangeCurrentDirectory(start_); }
 
+  TempDir temp_;
   std::string start_, base_, a_, ab_, b_;
 };
 

@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -20,6 +19,7 @@
 #include "engine/errors.h"
 #include "platform/current_directory.h"
 #include "platform/drive_list_override.h"
+#include "support/temp_dir.h"
 #include "ui/directory_rows.h"
 
 namespace tallyfix {
@@ -37,15 +37,11 @@ class BrowserTest : public ::testing::Test {
     start_ = platform::GetCurrentDirectoryPath();
     saved_locale_ = QLocale();
     QLocale::setDefault(QLocale::c());
-    const std::filesystem::path base =
-        std::filesystem::temp_directory_path() / ("tallyfix_browser_" + std::to_string(getpid()));
-    std::filesystem::create_directories(base);
-    base_ = std::filesystem::canonical(base).string();
+    base_ = std::filesystem::canonical(temp_.path()).string();
   }
   void TearDown() override {
     platform::ChangeCurrentDirectory(start_);
     QLocale::setDefault(saved_locale_);
-    std::filesystem::remove_all(base_);
   }
 
   void MakeDirectories(const std::vector<std::string>& relative_paths) {
@@ -55,6 +51,7 @@ class BrowserTest : public ::testing::Test {
   }
   void Enter(const std::string& path) { ASSERT_EQ(platform::ChangeCurrentDirectory(path), 0); }
 
+  TempDir temp_;
   std::string start_;
   std::string base_;
   QLocale saved_locale_;
