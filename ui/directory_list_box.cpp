@@ -47,9 +47,9 @@ class DirectoryRowDelegate : public QStyledItemDelegate {
     const QRect icon_rect(icon_left, option.rect.top() + (option.rect.height() - kIconHeight) / 2,
                           kIconWidth, kIconHeight);
     // The current folder stands out from the open folders above it.
-    FolderIconImage(*style, icon).paint(
-        painter, icon_rect, Qt::AlignCenter,
-        icon == FolderIcon::kCurrent ? QIcon::Selected : QIcon::Normal);
+    FolderIconImage(*style, icon)
+        .paint(painter, icon_rect, Qt::AlignCenter,
+               icon == FolderIcon::kCurrent ? QIcon::Selected : QIcon::Normal);
 
     const bool selected = (option.state & QStyle::State_Selected) != 0;
     painter->save();
@@ -139,11 +139,13 @@ void TDirectoryListBox::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TDirectoryListBox::BuildRows() {
-  rows_->SetRows(DirectoryRows(
-      directory_, SortedForDisplay(platform::VisibleSubdirectoryNames(directory_))));
+  rows_->SetRows(
+      DirectoryRows(directory_, SortedForDisplay(platform::VisibleSubdirectoryNames(directory_))));
   if (const int levels = LevelCount(directory_); levels > 0) {
     setCurrentIndex(rows_->index(levels - 1));
-    scrollTo(currentIndex());
+    // Levels come first, so from the top D's row is usually in sight already.
+    scrollToTop();
+    if (isVisible()) scrollTo(currentIndex());
   }
 }
 

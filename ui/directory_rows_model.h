@@ -12,7 +12,7 @@ namespace tallyfix {
 class DirectoryRowsModel : public QAbstractListModel {
  public:
   // Beside Qt::DisplayRole (the name, decoded for display).
-  static constexpr int kIconRole = Qt::UserRole;      // FolderIcon as int
+  static constexpr int kIconRole = Qt::UserRole;  // FolderIcon as int
   static constexpr int kIconLeftRole = Qt::UserRole + 1;
 
   using QAbstractListModel::QAbstractListModel;

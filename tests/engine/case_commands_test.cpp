@@ -4,10 +4,7 @@
 
 #include <clocale>
 #include <cstddef>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <random>
@@ -15,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/temp_dir.h"
 #include "support/vector_entry_list.h"
 
 namespace tallyfix {
@@ -161,40 +159,31 @@ class ChangeCaseOfSelectionTest : public ::testing::Test {
     CodePage::System();
     locale_ = std::make_unique<ScopedLocale>("C.UTF-8");
     ASSERT_TRUE(locale_->ok());
-    std::string pattern = (fs::temp_directory_path() / "tallyfix-case-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
     saved_directory_ = fs::current_path();
-    fs::current_path(folder_);
+    fs::current_path(dir_.path());
   }
   void TearDown() override {
     fs::current_path(saved_directory_);
-    fs::remove_all(folder_);
     locale_.reset();
   }
 
   void Make(const std::map<std::string, std::string>& tree) const {
     for (const auto& [path, content] : tree) {
       if (content == kFolder) {
-        fs::create_directories(folder_ / path);
+        dir_.MakeDir(path);
       } else {
-        std::ofstream(folder_ / path, std::ios::binary) << content;
+        dir_.Write(path, content);
       }
     }
   }
 
-  // Every entry below the folder by relative path: a file's content, or
+  // Every entry below the directory by relative path: a file's content, or
   // kFolder for a folder.
   std::map<std::string, std::string> Tree() const {
     std::map<std::string, std::string> tree;
-    for (const auto& entry : fs::recursive_directory_iterator(folder_)) {
-      const std::string relative = fs::relative(entry.path(), folder_).string();
-      if (entry.is_directory()) {
-        tree[relative] = kFolder;
-      } else {
-        std::ifstream in(entry.path(), std::ios::binary);
-        tree[relative] = std::string(std::istreambuf_iterator<char>(in), {});
-      }
+    for (const auto& entry : fs::recursive_directory_iterator(dir_.path())) {
+      const std::string relative = fs::relative(entry.path(), dir_.path()).string();
+      tree[relative] = entry.is_directory() ? kFolder : dir_.Read(relative);
     }
     return tree;
   }
@@ -203,7 +192,7 @@ class ChangeCaseOfSelectionTest : public ::testing::Test {
 
  private:
   std::unique_ptr<ScopedLocale> locale_;
-  fs::path folder_;
+  TempDir dir_;
   fs::path saved_directory_;
 };
 

@@ -13,14 +13,13 @@
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/move_entry_testing.h"
+#include "support/temp_dir.h"
 
 namespace tallyfix::platform {
 namespace {
@@ -30,47 +29,30 @@ using ::testing::ElementsAre;
 
 class MoveEntryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tallyfix-move-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    SetSameEntryCheckForTesting(nullptr);
-    fs::remove_all(folder_);
-  }
+  void TearDown() override { SetSameEntryCheckForTesting(nullptr); }
 
-  std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+  std::string PathOf(const std::string& name) const { return dir_ / name; }
 
-  void WriteFile(const std::string& name, const std::string& content) const {
-    std::ofstream(folder_ / name, std::ios::binary) << content;
-  }
-
-  // Every entry below the folder by relative path: a file's content, or
+  // Every entry below the directory by relative path: a file's content, or
   // "<folder>" for a folder.
   std::map<std::string, std::string> Tree() const {
     std::map<std::string, std::string> tree;
-    for (const auto& entry : fs::recursive_directory_iterator(folder_)) {
-      const std::string relative = fs::relative(entry.path(), folder_).string();
-      if (entry.is_directory()) {
-        tree[relative] = "<folder>";
-      } else {
-        std::ifstream in(entry.path(), std::ios::binary);
-        tree[relative] = std::string(std::istreambuf_iterator<char>(in), {});
-      }
+    for (const auto& entry : fs::recursive_directory_iterator(dir_.path())) {
+      const std::string relative = fs::relative(entry.path(), dir_.path()).string();
+      tree[relative] = entry.is_directory() ? "<folder>" : dir_.Read(relative);
     }
     return tree;
   }
 
-  fs::path folder_;
+  TempDir dir_;
 };
 
 TEST_F(MoveEntryTest, MovesFilesAndFoldersToAFreeName) {
-  WriteFile("readme.txt", "text");
-  fs::create_directory(folder_ / "docs");
-  WriteFile("docs/inner.txt", "inside");
+  dir_.Write("readme.txt", "text");
+  dir_.MakeDir("docs");
+  dir_.Write("docs/inner.txt", "inside");
   // Bytes that are not UTF-8 pass through unchanged.
-  WriteFile("caf\xE9", "latin");
+  dir_.Write("caf\xE9", "latin");
 
   EXPECT_TRUE(MoveEntry(PathOf("readme.txt"), PathOf("README.TXT")));
   EXPECT_TRUE(MoveEntry(PathOf("docs"), PathOf("DOCS")));
@@ -83,15 +65,15 @@ TEST_F(MoveEntryTest, MovesFilesAndFoldersToAFreeName) {
 }
 
 TEST_F(MoveEntryTest, NeverReplacesAnotherEntry) {
-  WriteFile("file", "file");
-  WriteFile("FILE", "other file");
-  WriteFile("file2", "file2");
-  fs::create_directory(folder_ / "FILE2");
-  fs::create_directory(folder_ / "dir");
-  WriteFile("dir/inner", "inner");
-  WriteFile("DIR", "a file");
-  fs::create_directory(folder_ / "dir2");
-  fs::create_directory(folder_ / "DIR2");
+  dir_.Write("file", "file");
+  dir_.Write("FILE", "other file");
+  dir_.Write("file2", "file2");
+  dir_.MakeDir("FILE2");
+  dir_.MakeDir("dir");
+  dir_.Write("dir/inner", "inner");
+  dir_.Write("DIR", "a file");
+  dir_.MakeDir("dir2");
+  dir_.MakeDir("DIR2");
   const auto before = Tree();
 
   const std::pair<const char*, const char*> moves[] = {
@@ -109,15 +91,15 @@ TEST_F(MoveEntryTest, MissingEntryFails) {
 }
 
 TEST_F(MoveEntryTest, MoveOntoTheSameNameChangesNothing) {
-  WriteFile("README.TXT", "text");
+  dir_.Write("README.TXT", "text");
   EXPECT_TRUE(MoveEntry(PathOf("README.TXT"), PathOf("README.TXT")));
   EXPECT_EQ(Tree(), (std::map<std::string, std::string>{{"README.TXT", "text"}}));
 }
 
 TEST_F(MoveEntryTest, ResolvesBareNamesAgainstTheCurrentDirectory) {
-  WriteFile("readme.txt", "text");
+  dir_.Write("readme.txt", "text");
   const fs::path saved = fs::current_path();
-  fs::current_path(folder_);
+  fs::current_path(dir_.path());
   const bool moved = MoveEntry("readme.txt", "README.TXT");
   fs::current_path(saved);
   EXPECT_TRUE(moved);
@@ -128,18 +110,17 @@ TEST_F(MoveEntryTest, ResolvesBareNamesAgainstTheCurrentDirectory) {
 // folder keeps both names: the case change through a temporary name must
 // give the original name back.
 TEST_F(MoveEntryTest, HardLinkUnderTheTargetNameStaysAsItIs) {
-  WriteFile("readme.txt", "text");
-  fs::create_hard_link(folder_ / "readme.txt", folder_ / "README.TXT");
+  dir_.Write("readme.txt", "text");
+  fs::create_hard_link(PathOf("readme.txt"), PathOf("README.TXT"));
   EXPECT_FALSE(MoveEntry(PathOf("readme.txt"), PathOf("README.TXT")));
   EXPECT_EQ(Tree(), (std::map<std::string, std::string>{{"readme.txt", "text"},
                                                         {"README.TXT", "text"}}));
 }
 
-// Stand-in for the file system's answer whether two names are one entry. As
-// a case-insensitive folder holds the entry once, the test makes the target
-// name a second link to it, and an answer of yes drops that link.
+// Stand-in for the file system, answering that the two names are one entry.
+// As a case-insensitive folder holds that entry once, a test may make the
+// target name a second link to it, which the answer then drops.
 struct SameEntryStandIn {
-  bool answer = true;
   bool drop_second_link = false;
   std::vector<std::string> asked;
 };
@@ -147,13 +128,13 @@ SameEntryStandIn* stand_in = nullptr;
 
 bool AnswerOfStandIn(const char* first_path, const char* second_path) {
   stand_in->asked.push_back(std::string(first_path) + " | " + second_path);
-  if (stand_in->answer && stand_in->drop_second_link) unlink(second_path);
-  return stand_in->answer;
+  if (stand_in->drop_second_link) unlink(second_path);
+  return true;
 }
 
 TEST_F(MoveEntryTest, CaseInsensitiveFolderChangesCaseThroughATemporaryName) {
-  WriteFile("readme.txt", "text");
-  fs::create_hard_link(folder_ / "readme.txt", folder_ / "README.TXT");
+  dir_.Write("readme.txt", "text");
+  fs::create_hard_link(PathOf("readme.txt"), PathOf("README.TXT"));
   SameEntryStandIn answer;
   answer.drop_second_link = true;
   stand_in = &answer;
@@ -167,11 +148,11 @@ TEST_F(MoveEntryTest, CaseInsensitiveFolderChangesCaseThroughATemporaryName) {
 
 TEST_F(MoveEntryTest, FailedSecondStepPutsTheOriginalNameBack) {
   // One entry by the check's answer, yet the target name stays taken.
-  WriteFile("readme.txt", "mine");
-  WriteFile("README.TXT", "theirs");
-  fs::create_directory(folder_ / "docs");
-  WriteFile("docs/inner", "inner");
-  fs::create_directory(folder_ / "DOCS");
+  dir_.Write("readme.txt", "mine");
+  dir_.Write("README.TXT", "theirs");
+  dir_.MakeDir("docs");
+  dir_.Write("docs/inner", "inner");
+  dir_.MakeDir("DOCS");
   SameEntryStandIn answer;
   stand_in = &answer;
   SetSameEntryCheckForTesting(AnswerOfStandIn);
@@ -197,7 +178,8 @@ bool RefuseRenameFlags(int error) {
       BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 3),
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kFlagsOffset),
       BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 0, 1, 0),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA)),
+      BPF_STMT(BPF_RET | BPF_K,
+               SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA)),
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
   };
   const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
@@ -218,11 +200,11 @@ TEST_F(MoveEntryTest, WithoutTheNoReplaceFlagFilesMoveByLinkAndFoldersStay) {
   if (!CanRefuseRenameFlags()) GTEST_SKIP() << "seccomp filters are not allowed here";
   for (const int error : {EINVAL, ENOSYS}) {
     SCOPED_TRACE(error);
-    WriteFile("readme.txt", "text");
-    WriteFile("a", "lower");
-    WriteFile("A", "upper");
-    fs::create_directory(folder_ / "docs");
-    WriteFile("docs/inner", "inner");
+    dir_.Write("readme.txt", "text");
+    dir_.Write("a", "lower");
+    dir_.Write("A", "upper");
+    dir_.MakeDir("docs");
+    dir_.Write("docs/inner", "inner");
 
     // The refusal is set up in a child process, which reports by its exit code.
     EXPECT_EXIT(
@@ -240,7 +222,7 @@ TEST_F(MoveEntryTest, WithoutTheNoReplaceFlagFilesMoveByLinkAndFoldersStay) {
                                                           {"A", "upper"},
                                                           {"docs", "<folder>"},
                                                           {"docs/inner", "inner"}}));
-    for (const auto& entry : fs::directory_iterator(folder_)) fs::remove_all(entry.path());
+    for (const auto& entry : fs::directory_iterator(dir_.path())) fs::remove_all(entry.path());
   }
 }
 

@@ -1,0 +1,263 @@
+#include "ui/file_list_box.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QTest>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/current_directory.h"
+#include "engine/errors.h"
+#include "platform/drive_list_override.h"
+#include "support/temp_dir.h"
+#include "ui/reading_wait_cursor.h"
+
+namespace tallyfix {
+namespace {
+
+std::vector<std::string> Names(const TFileListBox& list) {
+  std::vector<std::string> names;
+  for (int i = 0; i < list.Count(); ++i) names.push_back(list.Name(i));
+  return names;
+}
+
+std::vector<int> SelectedRows(const TFileListBox& list) {
+  std::vector<int> rows;
+  for (int i = 0; i < list.Count(); ++i) {
+    if (list.Selected(i)) rows.push_back(i);
+  }
+  return rows;
+}
+
+// The override cursor's shape at each model reset, or -1 for none.
+class ResetWatcher {
+ public:
+  explicit ResetWatcher(const TFileListBox& list) {
+    QObject::connect(list.model(), &QAbstractItemModel::modelReset, [this] {
+      const QCursor* cursor = QApplication::overrideCursor();
+      shapes.push_back(cursor != nullptr ? cursor->shape() : -1);
+    });
+  }
+  std::vector<int> shapes;
+};
+
+class FileListBoxTest : public testing::Test {
+ protected:
+  void SetUp() override { start_ = CurrentDirectory(); }
+  void TearDown() override {
+    while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
+    EnterDirectory(start_);
+  }
+
+  // Shows the list at the size of the main window's entry list, reading path.
+  void ShowAt(TFileListBox& list, const std::string& path) {
+    list.resize(177, 153);
+    list.SetDirectory(path);
+    list.show();
+    ASSERT_EQ(list.Directory(), path);
+  }
+
+  void WriteFiles(const std::string& folder, int count) {
+    dir_.MakeDir(folder);
+    for (int i = 0; i < count; ++i) dir_.Write(folder + "/f" + std::to_string(i), "");
+  }
+
+  std::string start_;
+  TempDir dir_;
+};
+
+TEST_F(FileListBoxTest, ListsOrdinaryFilesSortedWithTheirIcons) {
+  for (const char* name :
+       {"file9", "B", "abc", "file10", "ABC", "a", "SETUP.EXE", "Abd", ".hidden"}) {
+    dir_.Write(name, "");
+  }
+  dir_.MakeDir("folder");
+  ASSERT_EQ(mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+  TFileListBox list;
+  ShowAt(list, dir_.path());
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"a", "ABC", "abc", "Abd", "B", "file10",
+                                                   "file9", "SETUP.EXE"}));
+  for (int i = 0; i < list.Count(); ++i) {
+    EXPECT_TRUE(list.HasIcon(i)) << list.Name(i);
+    EXPECT_EQ(list.HasExecutableIcon(i), list.Name(i) == "SETUP.EXE") << list.Name(i);
+  }
+}
+
+TEST_F(FileListBoxTest, AddedNamesTakeTheirSortedPlaceWithoutIcons) {
+  TFileListBox list;
+  list.AddMany({"file9", "Zeta", "beta"});
+  for (const char* name : {"file10", "Alpha", "BETA"}) list.Add(name);
+  list.AddMany({"gamma"});
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"Alpha", "BETA", "beta", "file10", "file9",
+                                                   "gamma", "Zeta"}));
+  for (int i = 0; i < list.Count(); ++i) EXPECT_FALSE(list.HasIcon(i)) << list.Name(i);
+}
+
+TEST_F(FileListBoxTest, NamesStayRawBytesAndShowWithReplacementCharacters) {
+  const std::string name = "bad\xff\xfe.txt";
+  dir_.Write(name, "");
+  TFileListBox list;
+  ShowAt(list, dir_.path());
+  ASSERT_EQ(Names(list), std::vector<std::string>{name});
+  EXPECT_EQ(list.model()->index(0, 0).data().toString(),
+            QString::fromUtf8("bad\uFFFD\uFFFD.txt"));
+}
+
+TEST_F(FileListBoxTest, ClickShiftClickAndCtrlClickSelect) {
+  for (const char* name : {"a", "b", "c", "d"}) dir_.Write(name, "");
+  TFileListBox list;
+  ShowAt(list, dir_.path());
+  const auto click = [&list](int row, Qt::KeyboardModifiers modifiers) {
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers,
+                      list.visualRect(list.model()->index(row, 0)).center());
+  };
+  click(1, Qt::NoModifier);
+  EXPECT_EQ(SelectedRows(list), (std::vector<int>{1}));
+  click(3, Qt::ShiftModifier);
+  EXPECT_EQ(SelectedRows(list), (std::vector<int>{1, 2, 3}));
+  click(2, Qt::ControlModifier);
+  EXPECT_EQ(SelectedRows(list), (std::vector<int>{1, 3}));
+  click(0, Qt::NoModifier);
+  EXPECT_EQ(SelectedRows(list), (std::vector<int>{0}));
+}
+
+TEST_F(FileListBoxTest, RowsAreSixteenPixelsHigh) {
+  for (const char* name : {"a", "b"}) dir_.Write(name, "");
+  TFileListBox list;
+  ShowAt(list, dir_.path());
+  for (int row = 0; row < 2; ++row) {
+    const QRect rect = list.visualRect(list.model()->index(row, 0));
+    EXPECT_EQ(rect.height(), 16);
+    EXPECT_EQ(rect.top(), 16 * row);
+  }
+}
+
+TEST_F(FileListBoxTest, EveryRefillLeavesNothingSelected) {
+  for (const char* name : {"a", "b", "c"}) dir_.Write(name, "");
+  TFileListBox list;
+  ShowAt(list, dir_.path());
+  list.SetSelected(0, true);
+  list.SetSelected(2, true);
+  ASSERT_EQ(SelectedRows(list), (std::vector<int>{0, 2}));
+  list.ReadDirectory();
+  EXPECT_EQ(list.Count(), 3);
+  EXPECT_TRUE(SelectedRows(list).empty());
+
+  list.SetSelected(1, true);
+  list.Clear();
+  list.AddMany({"x", "y"});
+  EXPECT_TRUE(SelectedRows(list).empty());
+}
+
+TEST_F(FileListBoxTest, ReadingWaitsUntilTheListIsFirstShown) {
+  dir_.Write("a", "");
+  TFileListBox list;
+  list.SetDirectory(dir_.path());
+  list.ReadDirectory();
+  EXPECT_EQ(list.Count(), 0);
+  list.show();
+  EXPECT_EQ(Names(list), std::vector<std::string>{"a"});
+}
+
+TEST_F(FileListBoxTest, RemovedDirectoryRaisesNotFoundAndKeepsTheEntries) {
+  WriteFiles("gone", 2);
+  TFileListBox list;
+  ShowAt(list, dir_ / "gone");
+  EnterDirectory(dir_.path());
+  std::filesystem::remove_all(dir_ / "gone");
+  try {
+    list.ReadDirectory();
+    ADD_FAILURE() << "no error";
+  } catch (const InOutError& error) {
+    EXPECT_EQ(error.code(), 2);
+    EXPECT_STREQ(error.what(), "ファイルが見つかりません");
+  }
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"f0", "f1"}));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(FileListBoxTest, SetDirectoryReadsOnlyWhenTheDirectoryChanges) {
+  WriteFiles("one", 1);
+  WriteFiles("two", 2);
+  TFileListBox list;
+  ShowAt(list, dir_ / "one");
+  ResetWatcher resets(list);
+
+  EnterDirectory(dir_.path());
+  list.SetDirectory(dir_ / "one");
+  EXPECT_TRUE(resets.shapes.empty());
+  EXPECT_EQ(CurrentDirectory(), dir_.path());
+
+  list.SetDirectory(dir_ / "two");
+  EXPECT_EQ(resets.shapes.size(), 1u);
+  EXPECT_EQ(list.Directory(), dir_ / "two");
+  EXPECT_EQ(CurrentDirectory(), dir_ / "two");
+  EXPECT_EQ(list.Count(), 2);
+
+  EXPECT_THROW(list.SetDirectory(dir_ / "missing"), InOutError);
+  EXPECT_EQ(list.Directory(), dir_ / "two");
+  EXPECT_EQ(list.Count(), 2);
+}
+
+TEST_F(FileListBoxTest, SetDriveMovesToTheDrivesCurrentDirectory) {
+  WriteFiles("usb/photos", 3);
+  WriteFiles("home", 1);
+  platform::ScopedDriveList drives({{"/", platform::DriveType::kFixed, "", ""},
+                                    {dir_ / "usb", platform::DriveType::kRemovable, "", ""}});
+  EnterDirectory(dir_ / "usb/photos");
+  TFileListBox list;
+  ShowAt(list, dir_ / "home");
+  ResetWatcher resets(list);
+
+  list.SetDrive("/");
+  EXPECT_TRUE(resets.shapes.empty());
+  list.SetDrive(dir_ / "usb");
+  EXPECT_EQ(list.Directory(), dir_ / "usb/photos");
+  EXPECT_EQ(list.Count(), 3);
+  list.SetDrive(dir_ / "usb");
+  EXPECT_EQ(resets.shapes.size(), 1u);
+}
+
+TEST_F(FileListBoxTest, WaitCursorOnceAnEntryReachesPosition100) {
+  WriteFiles("hundred", 100);
+  WriteFiles("more", 101);
+  TFileListBox list;
+  ShowAt(list, dir_ / "hundred");
+  ResetWatcher resets(list);
+  QApplication::setOverrideCursor(QCursor(Qt::CrossCursor));
+
+  list.ReadDirectory();
+  list.SetDirectory(dir_ / "more");
+  EXPECT_EQ(resets.shapes, (std::vector<int>{Qt::CrossCursor, Qt::WaitCursor}));
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::CrossCursor);
+  QApplication::restoreOverrideCursor();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(ReadingWaitCursorTest, RestoresThePreviousCursorAlsoWhenTheReadingFails) {
+  QApplication::setOverrideCursor(QCursor(Qt::IBeamCursor));
+  try {
+    ReadingWaitCursor cursor;
+    cursor.EntryPlaced(99);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::IBeamCursor);
+    cursor.EntryPlaced(100);
+    cursor.EntryPlaced(101);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    throw std::runtime_error("reading failed");
+  } catch (const std::runtime_error&) {
+  }
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::IBeamCursor);
+  QApplication::restoreOverrideCursor();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
+}  // namespace tallyfix

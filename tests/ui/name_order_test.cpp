@@ -1,0 +1,76 @@
+#include "ui/name_order.h"
+
+#include <gtest/gtest.h>
+
+#include <QCollator>
+#include <QLocale>
+#include <QString>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace tallyfix {
+namespace {
+
+QString Text(const std::string& name) {
+  return QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+// Names that touch what a collator may treat specially: case, punctuation,
+// spaces, digits, letter pairs that some languages sort as one, accents,
+// other scripts, control characters and bytes that are not valid UTF-8.
+const std::vector<std::string> kNames = {
+    "a",          "A",          "B",           "b",          "abc",        "ABC",
+    "Abd",        "file10",     "file9",       "file 9",     "file-9",     "file_9",
+    "file.9",     "file~9",     "file(9)",     "File9",      "chata",      "Chata",
+    "cizí",       "hrad",       "Hrad",        "cz",         "dzsungel",   "dz",
+    "aa",         "Aa",         "ab",          "zebra",      "Äpfel",      "apfel",
+    "Apples",     "über",       "Uber",        "résumé",     "resume",     "日本語.txt",
+    "ｶﾀｶﾅ",        "tab\tname",  "bad\xff.txt", "bad.txt",    "",           " lead",
+    "!bang",      "#hash",      "$dollar",     "@at",        "[x]",        "{x}",
+    "10",         "9",          "0x1F",        "I",          "i",          "ı",
+    "İstanbul",   "istanbul",   "Ω",           "ω",          "~tilde",     "trailing ",
+};
+
+// The order the collator itself gives, ties in byte order.
+std::vector<std::string> ReferenceOrder(const QLocale& locale) {
+  QCollator collator(locale);
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  collator.setNumericMode(false);
+  std::vector<std::string> names = kNames;
+  std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+    const int result = collator.compare(Text(a), Text(b));
+    return result != 0 ? result < 0 : a < b;
+  });
+  return names;
+}
+
+TEST(NameOrderTest, AgreesWithTheCollatorInEveryLocale) {
+  for (const char* name : {"C", "en_US", "de_DE", "sv_SE", "cs_CZ", "hu_HU", "tr_TR", "ja_JP",
+                           "da_DK", "es_ES"}) {
+    const QLocale locale(QString::fromLatin1(name));
+    const NameOrder order(locale);
+    const std::vector<std::string> expected = ReferenceOrder(locale);
+    std::vector<std::string> sorted = kNames;
+    order.Sort(sorted);
+    EXPECT_EQ(sorted, expected) << name;
+    for (std::size_t i = 1; i < expected.size(); ++i) {
+      EXPECT_TRUE(order.Less(expected[i - 1], expected[i])) << name << ": " << i;
+      EXPECT_FALSE(order.Less(expected[i], expected[i - 1])) << name << ": " << i;
+    }
+  }
+}
+
+TEST(NameOrderTest, CaseInsensitiveCharacterByCharacter) {
+  for (const char* name : {"C", "en_US"}) {
+    const NameOrder order{QLocale(QString::fromLatin1(name))};
+    std::vector<std::string> names = {"file9", "B", "abc", "file10", "ABC", "a", "Abd", "aBc"};
+    order.Sort(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "ABC", "aBc", "abc", "Abd", "B", "file10",
+                                               "file9"}))
+        << name;
+  }
+}
+
+}  // namespace
+}  // namespace tallyfix
