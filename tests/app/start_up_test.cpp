@@ -8,16 +8,15 @@
 #include <QWindow>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/drive_list_override.h"
 #include "platform/drives.h"
+#include "support/temp_dir.h"
 #include "ui/main_window.h"
 #include "ui/number_dialog.h"
 #include "ui/window_font.h"
@@ -52,20 +51,13 @@ struct FirstLook {
 class StartUpTest : public testing::Test {
  protected:
   void SetUp() override {
-    saved_directory_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "tallyfix-start-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = fs::canonical(pattern);
-    std::ofstream(root_ / "two.txt") << "2";
-    std::ofstream(root_ / "one.txt") << "1";
-    fs::create_directory(root_ / "folder");
+    temp_.Write("two.txt", "2");
+    temp_.Write("one.txt", "1");
+    temp_.MakeDir("folder");
     fs::current_path(root_);
   }
 
-  void TearDown() override {
-    fs::current_path(saved_directory_);
-    fs::remove_all(root_);
-  }
+  void TearDown() override { fs::current_path(saved_directory_); }
 
   // Runs the program; once its loop runs, looks at the main window and ends
   // the program with close_it.
@@ -107,8 +99,9 @@ class StartUpTest : public testing::Test {
     EXPECT_EQ(look_.size, QSize(Scaled(394), Scaled(276)));
   }
 
-  fs::path saved_directory_;
-  fs::path root_;
+  const fs::path saved_directory_ = fs::current_path();
+  const TempDir temp_;
+  const fs::path root_ = fs::canonical(temp_.path());
   FirstLook look_;
 };
 

@@ -8,7 +8,6 @@
 #include <QTimer>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -21,6 +20,7 @@
 
 #include "platform/drive_list_override.h"
 #include "platform/drives.h"
+#include "support/temp_dir.h"
 #include "ui/number_dialog.h"
 
 namespace tallyfix {
@@ -133,19 +133,11 @@ std::function<void(QMessageBox&)> Acknowledge(std::vector<ErrorBoxSeen>& seen) {
 
 class MainWindowTest : public testing::Test {
  protected:
-  void SetUp() override {
-    saved_directory_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "tallyfix-window-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = fs::canonical(pattern);
-  }
-
   void TearDown() override {
     form_.reset();
     dialog_.reset();
     drives_.reset();
     fs::current_path(saved_directory_);
-    fs::remove_all(root_);
   }
 
   // Opens the window in start, with the given folders standing for the drives.
@@ -165,8 +157,10 @@ class MainWindowTest : public testing::Test {
 
   void Open(const fs::path& start) { Open(start, {root_}); }
 
-  fs::path saved_directory_;
-  fs::path root_;
+  const fs::path saved_directory_ = fs::current_path();
+  const TempDir temp_;
+  // As the system reports it once entered.
+  const fs::path root_ = fs::canonical(temp_.path());
   std::unique_ptr<platform::ScopedDriveList> drives_;
   std::unique_ptr<TForm1> form_;
   std::unique_ptr<TDalog1> dialog_;
