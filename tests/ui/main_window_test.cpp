@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -181,6 +182,24 @@ TEST_F(MainWindowTest, StartsInFileModeListingTheStartDirectory) {
   EXPECT_THAT(DirectoryRows(*form_->DirectoryListBox1), Contains("sub"));
   EXPECT_EQ(form_->focusWidget(), form_->PMBtn);
   EXPECT_FALSE(dialog_->isVisible());
+}
+
+TEST_F(MainWindowTest, TabWalksTheControlsInOrderAndResizingMovesNone) {
+  Open(root_);
+  const std::vector<QWidget*> order = {
+      form_->FileListBox1, form_->DirectoryListBox1, form_->DriveComboBox1, form_->UpperBtn,
+      form_->LowerBtn,     form_->ComboBox1,         form_->PMBtn};
+  for (QWidget* next : order) {
+    QTest::keyClick(form_->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(form_->focusWidget(), next) << next->metaObject()->className();
+  }
+
+  std::vector<QRect> places;
+  for (QWidget* control : order) places.push_back(control->geometry());
+  form_->resize(form_->width() + 120, form_->height() + 80);
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    EXPECT_EQ(order[i]->geometry(), places[i]) << order[i]->metaObject()->className();
+  }
 }
 
 TEST_F(MainWindowTest, RenumberCopiesTheSelectedFilesIntoTheWorkFolder) {
