@@ -1,0 +1,28 @@
+#include "engine/renumber_command.h"
+
+#include <string>
+
+#include "engine/name_split.h"
+#include "platform/file_operations.h"
+
+namespace tallyfix {
+
+void RenumberSelection(const std::string& shown_directory, const EntryList& entries,
+                       ListMode list_mode, std::string_view delta_text) {
+  // Plain concatenation: at "/" the work folder is "//temp", which is "/temp".
+  const std::string work_folder = shown_directory + "/temp";
+  platform::MakeDirectory(work_folder);
+  const int count = entries.Count();
+  for (int index = 0; index < count; ++index) {
+    if (!entries.Selected(index)) continue;
+    const std::string name = entries.Name(index);
+    const std::string target = work_folder + "/" + RenumberName(name, delta_text);
+    if (list_mode == ListMode::kFile) {
+      platform::CopyFileReplacing(shown_directory + "/" + name, target);
+    } else {
+      platform::MakeDirectory(target);
+    }
+  }
+}
+
+}  // namespace tallyfix
