@@ -1,3 +1,5 @@
+#include "ui/directory_browser.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QIcon>
@@ -12,7 +14,6 @@
 #include "engine/current_directory.h"
 #include "platform/drives.h"
 #include "platform/subdirectories.h"
-#include "ui/directory_browser.h"
 #include "ui/directory_rows_model.h"
 #include "ui/error_box.h"
 

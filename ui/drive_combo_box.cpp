@@ -1,4 +1,5 @@
-#include <QAbstractItemView>
+#include "ui/directory_browser.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QIcon>
@@ -12,7 +13,6 @@
 
 #include "engine/case_commands.h"
 #include "engine/current_directory.h"
-#include "ui/directory_browser.h"
 #include "ui/error_box.h"
 
 namespace tallyfix {

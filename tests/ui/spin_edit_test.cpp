@@ -115,6 +115,16 @@ TEST_F(SpinEditTest, EditingKeysPasteAndCutWork) {
   EXPECT_EQ(edit_.Text(), QStringLiteral("abc 1.5 ほ"));
 }
 
+TEST_F(SpinEditTest, AltGrCharactersAreFilteredLikeTyping) {
+  edit_.SetText(QStringLiteral("1"));
+  edit_.end(false);
+  const Qt::KeyboardModifiers alt_gr = Qt::ControlModifier | Qt::AltModifier;
+  QTest::sendKeyEvent(QTest::Click, &edit_, Qt::Key_Q, QStringLiteral("@"), alt_gr);
+  EXPECT_EQ(edit_.Text(), QStringLiteral("1"));
+  QTest::sendKeyEvent(QTest::Click, &edit_, Qt::Key_Minus, QStringLiteral("-"), alt_gr);
+  EXPECT_EQ(edit_.Text(), QStringLiteral("1-"));
+}
+
 struct StepCase {
   const char* text;
   int direction;
