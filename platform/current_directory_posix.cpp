@@ -4,13 +4,16 @@
 #include <string>
 
 #include "platform/current_directory.h"
+#include "platform/drives.h"
 #include "platform/system_error.h"
 
 namespace tallyfix::platform {
 
 int ChangeCurrentDirectory(const std::string& path) {
   if (path.empty()) return WindowsErrorCode(ENOENT);
-  return chdir(path.c_str()) == 0 ? 0 : WindowsErrorCode(errno);
+  if (chdir(path.c_str()) != 0) return WindowsErrorCode(errno);
+  RememberEnteredDirectory(GetCurrentDirectoryPath());
+  return 0;
 }
 
 std::string GetCurrentDirectoryPath() {

@@ -15,6 +15,8 @@ struct Drive {
   DriveType type = DriveType::kFixed;
   std::string label;        // empty when none can be read
   std::string connection;   // network drives: the mount source, "//server/share"
+
+  bool operator==(const Drive&) const = default;
 };
 
 // The drives of the mount table, ordered by mount point, "/" first.
@@ -26,6 +28,9 @@ std::string DriveOfPath(const std::string& path);
 
 // The last directory entered on the drive in this process, else its root.
 std::string DriveCurrentDirectory(const std::string& drive);
+
+// Notes a directory the process has just entered, as the system reports it.
+void RememberEnteredDirectory(const std::string& directory);
 
 }  // namespace tallyfix::platform
 

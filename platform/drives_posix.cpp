@@ -1,0 +1,149 @@
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/drive_list_override.h"
+#include "platform/drives.h"
+#include "platform/mount_table.h"
+
+namespace tallyfix::platform {
+namespace {
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::string DeviceKey(dev_t device) {
+  return std::to_string(major(device)) + ":" + std::to_string(minor(device));
+}
+
+// The block device behind a mount, as "major:minor".
+std::string BlockDeviceKey(const MountEntry& mount) {
+  struct stat status {};
+  if (mount.source.starts_with("/dev/") && stat(mount.source.c_str(), &status) == 0 &&
+      S_ISBLK(status.st_mode)) {
+    return DeviceKey(status.st_rdev);
+  }
+  return mount.device;
+}
+
+std::map<std::string, std::string> ReadLabels() {
+  std::map<std::string, std::string> labels;
+  const std::string folder = "/dev/disk/by-label/";
+  DIR* directory = opendir(folder.c_str());
+  if (directory == nullptr) return labels;
+  while (const dirent* entry = readdir(directory)) {
+    const std::string name = entry->d_name;
+    struct stat status {};
+    if (name == "." || name == ".." || stat((folder + name).c_str(), &status) != 0 ||
+        !S_ISBLK(status.st_mode)) {
+      continue;
+    }
+    labels[DeviceKey(status.st_rdev)] = UnescapeHex(name);
+  }
+  closedir(directory);
+  return labels;
+}
+
+// The kernel marks the whole disk removable, not its partitions.
+bool OnRemovableDisk(const MountEntry& mount) {
+  char resolved[PATH_MAX];
+  const std::string link = "/sys/dev/block/" + BlockDeviceKey(mount);
+  if (realpath(link.c_str(), resolved) == nullptr) return false;
+  std::string disk = resolved;
+  struct stat status {};
+  if (stat((disk + "/partition").c_str(), &status) == 0) disk += "/..";
+  return ReadWholeFile(disk + "/removable").starts_with('1');
+}
+
+bool MountsADirectory(const MountEntry& mount) {
+  struct stat status {};
+  return stat(mount.mount_point.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::vector<Drive> ReadMountTable() {
+  const std::map<std::string, std::string> labels = ReadLabels();
+  const MountFacts facts{OnRemovableDisk, MountsADirectory, [&labels](const MountEntry& mount) {
+                           const auto found = labels.find(BlockDeviceKey(mount));
+                           return found == labels.end() ? std::string() : found->second;
+                         }};
+  return DrivesFromMounts(ParseMountInfo(ReadWholeFile("/proc/self/mountinfo")), facts);
+}
+
+std::optional<std::vector<Drive>>& DriveListOverride() {
+  static std::optional<std::vector<Drive>> drives;
+  return drives;
+}
+
+// Directories entered in this process, the latest last.
+std::vector<std::string>& EnteredDirectories() {
+  static std::vector<std::string> directories;
+  return directories;
+}
+
+bool Holds(const std::string& mount_point, const std::string& path) {
+  if (mount_point == "/") return path.starts_with('/');
+  return path == mount_point || (path.starts_with(mount_point) && path[mount_point.size()] == '/');
+}
+
+}  // namespace
+
+std::vector<Drive> ReadDrives() {
+  if (DriveListOverride()) return *DriveListOverride();
+  static const std::vector<Drive> drives = ReadMountTable();
+  return drives;
+}
+
+std::string DriveOfPath(const std::string& path) {
+  std::string drive;
+  for (const Drive& candidate : ReadDrives()) {
+    if (candidate.mount_point.size() > drive.size() && Holds(candidate.mount_point, path)) {
+      drive = candidate.mount_point;
+    }
+  }
+  return drive;
+}
+
+std::string DriveCurrentDirectory(const std::string& drive) {
+  const std::vector<std::string>& entered = EnteredDirectories();
+  const auto latest = std::find_if(entered.rbegin(), entered.rend(), [&](const std::string& path) {
+    return DriveOfPath(path) == drive;
+  });
+  return latest == entered.rend() ? drive : *latest;
+}
+
+void RememberEnteredDirectory(const std::string& directory) {
+  if (directory.empty()) return;
+  std::vector<std::string>& entered = EnteredDirectories();
+  std::erase(entered, directory);
+  entered.push_back(directory);
+}
+
+ScopedDriveList::ScopedDriveList(std::vector<Drive> drives)
+    : previous_drives_(std::move(DriveListOverride())),
+      previous_entered_(std::move(EnteredDirectories())) {
+  std::sort(drives.begin(), drives.end(),
+            [](const Drive& a, const Drive& b) { return a.mount_point < b.mount_point; });
+  DriveListOverride() = std::move(drives);
+  EnteredDirectories().clear();
+}
+
+ScopedDriveList::~ScopedDriveList() {
+  DriveListOverride() = std::move(previous_drives_);
+  EnteredDirectories() = std::move(previous_entered_);
+}
+
+}  // namespace tallyfix::platform
