@@ -1,11 +1,12 @@
 #include "ui/name_order.h"
 
+#include <QCollatorSortKey>
 #include <QStringView>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
-#include <numeric>
 
 namespace tallyfix {
 
@@ -32,18 +33,49 @@ class AsciiView {
 
 int Sign(int value) { return (value > 0) - (value < 0); }
 
+// The first element of [first, last) for which before fails, before holding on
+// a leading part; probes 1, 2, 4, ... elements ahead, so a long run costs few
+// comparisons.
+template <typename Iterator, typename Predicate>
+Iterator FirstNotBefore(Iterator first, Iterator last, const Predicate& before) {
+  std::ptrdiff_t bound = 1;
+  while (bound <= last - first && before(first[bound - 1])) bound *= 2;
+  return std::partition_point(first + bound / 2, first + std::min(bound - 1, last - first),
+                              before);
+}
+
 }  // namespace
 
+// A name prepared for comparing. Its ranks cover the whole name when every
+// byte is ranked; otherwise only the part before the first unranked byte,
+// less that part's last character, which the unranked one may still change.
 struct NameOrder::Key {
-  std::uint32_t offset = 0;   // into the rank string, when all ranked
-  std::uint32_t length = 0;
-  std::int32_t decoded = -1;  // into the decoded texts, when not all ranked
+  // The first eight ranks, most significant first and zero-padded, so that
+  // most comparisons end here.
+  std::uint64_t head = 0;
+  std::uint32_t offset = 0;   // of the ranks in the scratch's rank string
+  std::uint32_t length = 0;   // of the ranks
+  std::int32_t decoded = -1;  // of the text in the scratch, when not wholly ranked
+  std::uint32_t index = 0;    // of the name
+
+  bool Whole() const { return decoded < 0; }
+};
+
+struct NameOrder::Scratch {
+  std::string ranks;
+  std::vector<QString> decoded;
 };
 
 NameOrder::NameOrder(const QLocale& locale) : collator_(locale) {
   collator_.setCaseSensitivity(Qt::CaseInsensitive);
   collator_.setNumericMode(false);
   LearnAsciiRanks();
+  // Sort keys stand in for compare() only where they keep its order; some
+  // collators build them without the case-insensitivity.
+  sort_keys_agree_ = collator_.sortKey(QStringLiteral("a")).compare(
+                         collator_.sortKey(QStringLiteral("A"))) == 0 &&
+                     collator_.sortKey(QStringLiteral("a")).compare(
+                         collator_.sortKey(QStringLiteral("B"))) < 0;
 }
 
 const NameOrder& NameOrder::System() {
@@ -88,66 +120,134 @@ void NameOrder::LearnAsciiRanks() {
   ascii_rank_ = rank;
 }
 
-NameOrder::Key NameOrder::MakeKey(std::string_view name, std::string& ranks,
-                                  std::vector<QString>& decoded) const {
+NameOrder::Key NameOrder::MakeKey(std::string_view name, std::uint32_t index,
+                                  Scratch& scratch) const {
   Key key;
-  key.offset = static_cast<std::uint32_t>(ranks.size());
+  key.index = index;
+  key.offset = static_cast<std::uint32_t>(scratch.ranks.size());
   for (const char c : name) {
     const unsigned char rank = ascii_rank_[static_cast<unsigned char>(c)];
     if (rank == 0) {
-      ranks.resize(key.offset);
-      key.decoded = static_cast<std::int32_t>(decoded.size());
-      decoded.push_back(Decode(name));
+      if (key.length > 0) {
+        --key.length;
+        if (key.length < 8) key.head &= ~(std::uint64_t{0xff} << (8 * (7 - key.length)));
+        scratch.ranks.pop_back();
+      }
+      key.decoded = static_cast<std::int32_t>(scratch.decoded.size());
+      scratch.decoded.push_back(Decode(name));
       return key;
     }
-    ranks.push_back(static_cast<char>(rank));
+    if (key.length < 8) key.head |= std::uint64_t{rank} << (8 * (7 - key.length));
+    scratch.ranks.push_back(static_cast<char>(rank));
+    ++key.length;
   }
-  key.length = static_cast<std::uint32_t>(name.size());
   return key;
 }
 
-int NameOrder::Compare(std::string_view a, const Key& key_a, std::string_view b,
-                       const Key& key_b, const std::string& ranks,
-                       const std::vector<QString>& decoded) const {
-  int result;
-  if (key_a.decoded < 0 && key_b.decoded < 0) {
-    const std::uint32_t common = std::min(key_a.length, key_b.length);
-    result = std::memcmp(ranks.data() + key_a.offset, ranks.data() + key_b.offset, common);
-    if (result == 0) result = Sign(static_cast<int>(key_a.length) - static_cast<int>(key_b.length));
-  } else if (key_a.decoded >= 0 && key_b.decoded >= 0) {
-    result = collator_.compare(decoded[key_a.decoded], decoded[key_b.decoded]);
-  } else if (key_a.decoded >= 0) {
-    result = collator_.compare(QStringView(decoded[key_a.decoded]), AsciiView(b).View());
-  } else {
-    result = collator_.compare(AsciiView(a).View(), QStringView(decoded[key_b.decoded]));
+int NameOrder::RankOrder(const Key& a, const Key& b, const Scratch& scratch) {
+  const bool whole = a.Whole() && b.Whole();
+  const std::uint32_t common = std::min(a.length, b.length);
+  if (a.head != b.head) {
+    const auto first = static_cast<std::uint32_t>(std::countl_zero(a.head ^ b.head) / 8);
+    if (whole || first < common) return a.head < b.head ? -1 : 1;
+    return 0;
+  }
+  if (common > 8) {
+    const int result = std::memcmp(scratch.ranks.data() + a.offset + 8,
+                                   scratch.ranks.data() + b.offset + 8, common - 8);
+    if (result != 0) return result;
+  }
+  return whole ? Sign(static_cast<int>(a.length) - static_cast<int>(b.length)) : 0;
+}
+
+template <typename NameAt>
+int NameOrder::Compare(const Key& a, const Key& b, const Scratch& scratch,
+                       const NameAt& name_at) const {
+  int result = RankOrder(a, b, scratch);
+  if (result == 0 && !(a.Whole() && b.Whole())) {
+    if (!a.Whole() && !b.Whole()) {
+      result = collator_.compare(scratch.decoded[a.decoded], scratch.decoded[b.decoded]);
+    } else if (!a.Whole()) {
+      result = collator_.compare(QStringView(scratch.decoded[a.decoded]),
+                                 AsciiView(name_at(b.index)).View());
+    } else {
+      result = collator_.compare(AsciiView(name_at(a.index)).View(),
+                                 QStringView(scratch.decoded[b.decoded]));
+    }
   }
   if (result != 0) return result;
-  return a.compare(b);
+  return name_at(a.index).compare(name_at(b.index));
 }
 
 bool NameOrder::Less(std::string_view a, std::string_view b) const {
-  std::string ranks;
-  std::vector<QString> decoded;
-  const Key key_a = MakeKey(a, ranks, decoded);
-  const Key key_b = MakeKey(b, ranks, decoded);
-  return Compare(a, key_a, b, key_b, ranks, decoded) < 0;
+  const std::string_view names[] = {a, b};
+  Scratch scratch;
+  const Key key_a = MakeKey(a, 0, scratch);
+  const Key key_b = MakeKey(b, 1, scratch);
+  return Compare(key_a, key_b, scratch, [&](std::uint32_t i) { return names[i]; }) < 0;
 }
 
 void NameOrder::Sort(std::vector<std::string>& names) const {
-  std::string ranks;
-  std::vector<QString> decoded;
+  Scratch scratch;
   std::vector<Key> keys;
   keys.reserve(names.size());
-  for (const std::string& name : names) keys.push_back(MakeKey(name, ranks, decoded));
-  std::vector<std::uint32_t> order(names.size());
-  std::iota(order.begin(), order.end(), 0u);
-  std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
-    return Compare(names[x], keys[x], names[y], keys[y], ranks, decoded) < 0;
+  for (std::uint32_t i = 0; i < names.size(); ++i) keys.push_back(MakeKey(names[i], i, scratch));
+  const auto name_at = [&](std::uint32_t i) { return std::string_view(names[i]); };
+  const auto less = [&](const Key& x, const Key& y) { return Compare(x, y, scratch, name_at) < 0; };
+
+  // Wholly ranked names sort without the collator, the others by their sort
+  // keys where those agree with it; one merge joins the two runs.
+  const auto decoded = std::partition(keys.begin(), keys.end(), [](const Key& key) {
+    return key.Whole();
   });
-  std::vector<std::string> sorted;
-  sorted.reserve(names.size());
-  for (const std::uint32_t index : order) sorted.push_back(std::move(names[index]));
-  names = std::move(sorted);
+  std::sort(keys.begin(), decoded, [&](const Key& x, const Key& y) {
+    return x.head != y.head ? x.head < y.head : less(x, y);
+  });
+  if (sort_keys_agree_) {
+    std::vector<QCollatorSortKey> sort_keys;
+    sort_keys.reserve(scratch.decoded.size());
+    for (const QString& text : scratch.decoded) sort_keys.push_back(collator_.sortKey(text));
+    std::sort(decoded, keys.end(), [&](const Key& x, const Key& y) {
+      const int result = sort_keys[static_cast<std::size_t>(x.decoded)].compare(
+          sort_keys[static_cast<std::size_t>(y.decoded)]);
+      return result != 0 ? result < 0 : name_at(x.index) < name_at(y.index);
+    });
+  } else {
+    std::sort(decoded, keys.end(), less);
+  }
+  std::vector<std::uint32_t> order;
+  order.reserve(names.size());
+  const auto take = [&order](auto from, auto to) {
+    for (; from != to; ++from) order.push_back(from->index);
+  };
+  auto ranked = keys.begin();
+  auto other = decoded;
+  while (ranked != decoded && other != keys.end()) {
+    auto stop = FirstNotBefore(ranked, decoded, [&](const Key& key) { return less(key, *other); });
+    take(ranked, stop);
+    ranked = stop;
+    if (ranked == decoded) break;
+    stop = FirstNotBefore(other, keys.end(), [&](const Key& key) { return less(key, *ranked); });
+    take(other, stop);
+    other = stop;
+  }
+  take(ranked, decoded);
+  take(other, keys.end());
+
+  // Moves each name to its place, one cycle of the permutation at a time.
+  for (std::uint32_t start = 0; start < order.size(); ++start) {
+    if (order[start] == start) continue;
+    std::string first = std::move(names[start]);
+    std::uint32_t place = start;
+    while (order[place] != start) {
+      const std::uint32_t source = order[place];
+      names[place] = std::move(names[source]);
+      order[place] = place;
+      place = source;
+    }
+    names[place] = std::move(first);
+    order[place] = place;
+  }
 }
 
 }  // namespace tallyfix
