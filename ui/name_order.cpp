@@ -40,8 +40,7 @@ template <typename Iterator, typename Predicate>
 Iterator FirstNotBefore(Iterator first, Iterator last, const Predicate& before) {
   std::ptrdiff_t bound = 1;
   while (bound <= last - first && before(first[bound - 1])) bound *= 2;
-  return std::partition_point(first + bound / 2, first + std::min(bound - 1, last - first),
-                              before);
+  return std::partition_point(first + bound / 2, first + std::min(bound - 1, last - first), before);
 }
 
 }  // namespace
@@ -72,10 +71,9 @@ NameOrder::NameOrder(const QLocale& locale) : collator_(locale) {
   LearnAsciiRanks();
   // Sort keys stand in for compare() only where they keep its order; some
   // collators build them without the case-insensitivity.
-  sort_keys_agree_ = collator_.sortKey(QStringLiteral("a")).compare(
-                         collator_.sortKey(QStringLiteral("A"))) == 0 &&
-                     collator_.sortKey(QStringLiteral("a")).compare(
-                         collator_.sortKey(QStringLiteral("B"))) < 0;
+  sort_keys_agree_ =
+      collator_.sortKey(QStringLiteral("a")).compare(collator_.sortKey(QStringLiteral("A"))) == 0 &&
+      collator_.sortKey(QStringLiteral("a")).compare(collator_.sortKey(QStringLiteral("B"))) < 0;
 }
 
 const NameOrder& NameOrder::System() {
@@ -197,9 +195,8 @@ void NameOrder::Sort(std::vector<std::string>& names) const {
 
   // Wholly ranked names sort without the collator, the others by their sort
   // keys where those agree with it; one merge joins the two runs.
-  const auto decoded = std::partition(keys.begin(), keys.end(), [](const Key& key) {
-    return key.Whole();
-  });
+  const auto decoded =
+      std::partition(keys.begin(), keys.end(), [](const Key& key) { return key.Whole(); });
   std::sort(keys.begin(), decoded, [&](const Key& x, const Key& y) {
     return x.head != y.head ? x.head < y.head : less(x, y);
   });
