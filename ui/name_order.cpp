@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace tallyfix {
 
@@ -41,6 +42,32 @@ Iterator FirstNotBefore(Iterator first, Iterator last, const Predicate& before) 
   std::ptrdiff_t bound = 1;
   while (bound <= last - first && before(first[bound - 1])) bound *= 2;
   return std::partition_point(first + bound / 2, first + std::min(bound - 1, last - first), before);
+}
+
+// Sorts keys by their heads with a radix sort, one byte a pass, then each run
+// of equal heads by less.
+template <typename Iterator, typename Less>
+void SortByHeads(Iterator first, Iterator last, const Less& less) {
+  using Key = typename std::iterator_traits<Iterator>::value_type;
+  const auto size = static_cast<std::size_t>(last - first);
+  std::vector<Key> buffer(size);
+  Key* from = &*first;
+  Key* to = buffer.data();
+  for (int shift = 0; shift < 64; shift += 8) {
+    std::array<std::size_t, 257> place{};
+    for (std::size_t i = 0; i < size; ++i) ++place[((from[i].head >> shift) & 0xff) + 1];
+    if (std::find(place.begin(), place.end(), size) != place.end()) continue;
+    for (std::size_t byte = 1; byte < place.size(); ++byte) place[byte] += place[byte - 1];
+    for (std::size_t i = 0; i < size; ++i) to[place[(from[i].head >> shift) & 0xff]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != &*first) std::copy(from, from + size, first);
+  for (Iterator run = first; run != last;) {
+    const Iterator end =
+        std::find_if(run + 1, last, [&](const Key& key) { return key.head != run->head; });
+    if (end - run > 1) std::sort(run, end, less);
+    run = end;
+  }
 }
 
 }  // namespace
@@ -197,9 +224,7 @@ void NameOrder::Sort(std::vector<std::string>& names) const {
   // keys where those agree with it; one merge joins the two runs.
   const auto decoded =
       std::partition(keys.begin(), keys.end(), [](const Key& key) { return key.Whole(); });
-  std::sort(keys.begin(), decoded, [&](const Key& x, const Key& y) {
-    return x.head != y.head ? x.head < y.head : less(x, y);
-  });
+  SortByHeads(keys.begin(), decoded, less);
   if (sort_keys_agree_) {
     std::vector<QCollatorSortKey> sort_keys;
     sort_keys.reserve(scratch.decoded.size());
