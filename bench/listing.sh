@@ -19,7 +19,8 @@ if ! have_locale; then
     exit 1
   fi
   command -v locale-gen >/dev/null 2>&1 || {
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends locales >/dev/null
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq && apt-get install -y -qq --no-install-recommends locales >/dev/null
   }
   grep -q '^en_US.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null ||
     echo 'en_US.UTF-8 UTF-8' >> /etc/locale.gen
