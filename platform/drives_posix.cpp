@@ -76,11 +76,10 @@ bool MountsADirectory(const MountEntry& mount) {
 
 std::vector<Drive> ReadMountTable() {
   const std::map<std::string, std::string> labels = ReadLabels();
-  const MountFacts facts{
-      OnRemovableDisk, MountsADirectory, [&labels](const MountEntry& mount) {
-        const auto found = labels.find(BlockDeviceKey(mount));
-        return found == labels.end() ? std::string() : found->second;
-      }};
+  const MountFacts facts{OnRemovableDisk, MountsADirectory, [&labels](const MountEntry& mount) {
+                           const auto found = labels.find(BlockDeviceKey(mount));
+                           return found == labels.end() ? std::string() : found->second;
+                         }};
   return DrivesFromMounts(ParseMountInfo(ReadWholeFile("/proc/self/mountinfo")), facts);
 }
 
@@ -97,8 +96,7 @@ std::vector<std::string>& EnteredDirectories() {
 
 bool Holds(const std::string& mount_point, const std::string& path) {
   if (mount_point == "/") return path.starts_with('/');
-  return path == mount_point ||
-         (path.starts_with(mount_point) && path[mount_point.size()] == '/');
+  return path == mount_point || (path.starts_with(mount_point) && path[mount_point.size()] == '/');
 }
 
 }  // namespace

@@ -34,9 +34,24 @@ std::string FolderOf(const std::string& path) {
 }
 
 std::string TemporaryName(const std::string& folder) {
+  static const std::string process = std::to_string(getpid());
   static std::atomic<unsigned> counter{0};
-  return folder + "/.tallyfix-" + std::to_string(getpid()) + "-" +
-         std::to_string(counter.fetch_add(1)) + ".tmp";
+  return folder + "/.tallyfix-" + process + "-" + std::to_string(counter.fetch_add(1)) + ".tmp";
+}
+
+mode_t ProcessUmask() {
+  static const mode_t mask = [] {
+    const mode_t old = umask(0);
+    umask(old);
+    return old;
+  }();
+  return mask;
+}
+
+bool IsSameFile(const std::string& path, const struct stat& file) {
+  struct stat other {};
+  return stat(path.c_str(), &other) == 0 && other.st_dev == file.st_dev &&
+         other.st_ino == file.st_ino;
 }
 
 bool CopyData(int from, int to, off_t size) {
@@ -57,11 +72,7 @@ bool CopyData(int from, int to, off_t size) {
       return false;
     }
   }
-  if (kernel_copy) {
-    // Whatever grew after fstat still follows, as a plain copy would take it.
-    char probe;
-    if (pread(from, &probe, 1, copied) <= 0) return true;
-  }
+  if (kernel_copy) return true;
   if (lseek(from, copied, SEEK_SET) < 0 || lseek(to, copied, SEEK_SET) < 0) return false;
   char buffer[1 << 16];
   for (;;) {
@@ -84,21 +95,23 @@ bool CopyData(int from, int to, off_t size) {
 
 // An unnamed file in folder when the file system offers one (nothing is left
 // behind if the copy is interrupted), else a hidden named one.
-int OpenTemporary(const std::string& folder, std::string& named) {
-  const int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+int OpenTemporary(const std::string& folder, mode_t mode, std::string& named) {
+  const int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
   if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
   named = TemporaryName(folder);
-  return open(named.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+  return open(named.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
+}
+
+bool LinkUnnamed(int fd, const std::string& name) {
+  const std::string proc_path = "/proc/self/fd/" + std::to_string(fd);
+  return linkat(AT_FDCWD, proc_path.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
 // Gives an unnamed temporary file a hidden name in folder.
 bool NameTemporary(int fd, const std::string& folder, std::string& named) {
-  const std::string proc_path = "/proc/self/fd/" + std::to_string(fd);
   for (int attempt = 0; attempt < 100; ++attempt) {
     named = TemporaryName(folder);
-    if (linkat(AT_FDCWD, proc_path.c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-      return true;
-    }
+    if (LinkUnnamed(fd, named)) return true;
     if (errno != EEXIST) break;
   }
   named.clear();
@@ -114,21 +127,24 @@ bool CopyFileReplacing(const std::string& source, const std::string& target) {
   if (!from.valid()) return false;
   struct stat source_stat {};
   if (fstat(from.get(), &source_stat) != 0 || !S_ISREG(source_stat.st_mode)) return false;
-  struct stat target_stat {};
-  if (stat(target.c_str(), &target_stat) == 0 && target_stat.st_dev == source_stat.st_dev &&
-      target_stat.st_ino == source_stat.st_ino) {
-    return false;
-  }
 
   const std::string folder = FolderOf(target);
+  const mode_t mode = source_stat.st_mode & 07777;
   std::string named;
-  const Descriptor to(OpenTemporary(folder, named));
+  const Descriptor to(OpenTemporary(folder, mode, named));
   if (!to.valid()) return false;
   const timespec times[2] = {source_stat.st_atim, source_stat.st_mtim};
   bool done = CopyData(from.get(), to.get(), source_stat.st_size) &&
-              fchmod(to.get(), source_stat.st_mode & 07777) == 0 &&
+              ((mode & ~ProcessUmask()) == mode || fchmod(to.get(), mode) == 0) &&
               futimens(to.get(), times) == 0;
-  if (done && named.empty()) done = NameTemporary(to.get(), folder, named);
+  if (done && named.empty()) {
+    // The complete copy gets the target's name in one step when it is free.
+    if (LinkUnnamed(to.get(), target)) return true;
+    done = errno == EEXIST && !IsSameFile(target, source_stat) &&
+           NameTemporary(to.get(), folder, named);
+  } else if (done) {
+    done = !IsSameFile(target, source_stat);
+  }
   done = done && rename(named.c_str(), target.c_str()) == 0;
   if (!done && !named.empty()) unlink(named.c_str());
   return done;

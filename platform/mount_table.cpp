@@ -19,18 +19,17 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
 }
 
 bool IsAtOrBelow(std::string_view path, std::string_view directory) {
-  return path == directory ||
-         (path.size() > directory.size() && path.starts_with(directory) &&
-          path[directory.size()] == '/');
+  return path == directory || (path.size() > directory.size() && path.starts_with(directory) &&
+                               path[directory.size()] == '/');
 }
 
 // Kernel and system file systems nobody keeps files on.
 bool IsSystemType(std::string_view fs_type) {
   static constexpr std::array<std::string_view, 23> kTypes = {
-      "proc",     "sysfs",    "cgroup",     "cgroup2",  "devpts",    "devtmpfs",
-      "mqueue",   "debugfs",  "tracefs",    "securityfs", "pstore",  "bpf",
-      "autofs",   "squashfs", "configfs",   "fusectl",  "hugetlbfs", "binfmt_misc",
-      "efivarfs", "rpc_pipefs", "nsfs",     "selinuxfs", "nfsd"};
+      "proc",     "sysfs",      "cgroup",   "cgroup2",    "devpts",    "devtmpfs",
+      "mqueue",   "debugfs",    "tracefs",  "securityfs", "pstore",    "bpf",
+      "autofs",   "squashfs",   "configfs", "fusectl",    "hugetlbfs", "binfmt_misc",
+      "efivarfs", "rpc_pipefs", "nsfs",     "selinuxfs",  "nfsd"};
   return std::find(kTypes.begin(), kTypes.end(), fs_type) != kTypes.end();
 }
 
@@ -44,7 +43,7 @@ bool IsSystemPlace(std::string_view mount_point) {
 
 bool IsNetworkType(std::string_view fs_type) {
   static constexpr std::array<std::string_view, 15> kTypes = {
-      "cifs", "smb3",  "smbfs", "sshfs",     "fuse.sshfs", "9p",     "afs",    "ceph",
+      "cifs", "smb3",  "smbfs", "sshfs",     "fuse.sshfs",     "9p",     "afs",        "ceph",
       "coda", "ncpfs", "davfs", "glusterfs", "fuse.glusterfs", "lustre", "fuse.rclone"};
   return fs_type.starts_with("nfs") ||
          std::find(kTypes.begin(), kTypes.end(), fs_type) != kTypes.end();
@@ -109,8 +108,8 @@ std::vector<MountEntry> ParseMountInfo(std::string_view text) {
     if (fields.size() < 6 || separator < fields.begin() + 6 || fields.end() - separator < 3) {
       continue;
     }
-    mounts.push_back({std::string(fields[2]), UnescapeOctal(fields[4]),
-                      UnescapeOctal(separator[1]), UnescapeOctal(separator[2])});
+    mounts.push_back({std::string(fields[2]), UnescapeOctal(fields[4]), UnescapeOctal(separator[1]),
+                      UnescapeOctal(separator[2])});
   }
   return mounts;
 }
@@ -123,8 +122,8 @@ std::vector<Drive> DrivesFromMounts(const std::vector<MountEntry>& mounts,
   std::vector<Drive> drives;
   for (const auto& [mount_point, mount] : top_mounts) {
     const bool is_root = mount_point == "/";
-    if (!is_root && (mount_point.empty() || mount_point[0] != '/' ||
-                     IsSystemPlace(mount_point) || IsSystemType(mount->fs_type))) {
+    if (!is_root && (mount_point.empty() || mount_point[0] != '/' || IsSystemPlace(mount_point) ||
+                     IsSystemType(mount->fs_type))) {
       continue;
     }
     Drive drive{mount_point, DriveType::kFixed, {}, {}};
@@ -135,7 +134,6 @@ std::vector<Drive> DrivesFromMounts(const std::vector<MountEntry>& mounts,
       drives.push_back(std::move(drive));
       continue;
     }
-    if (!is_root && !facts.mounts_a_directory(*mount)) continue;
     if (mount->fs_type == "tmpfs" || mount->fs_type == "ramfs") {
       drive.type = DriveType::kRamDisk;
     } else if (mount->fs_type == "iso9660" || mount->fs_type == "udf") {
@@ -146,6 +144,8 @@ std::vector<Drive> DrivesFromMounts(const std::vector<MountEntry>& mounts,
     } else if (!is_root && !IsBlockDeviceMount(*mount)) {
       continue;
     }
+    // Asked last, and never of a network mount: a stat there can hang.
+    if (!is_root && !facts.mounts_a_directory(*mount)) continue;
     drive.label = facts.label(*mount);
     drives.push_back(std::move(drive));
   }

@@ -13,7 +13,7 @@ namespace tallyfix::platform {
 
 // One line of /proc/self/mountinfo, escapes undone.
 struct MountEntry {
-  std::string device;       // "major:minor"
+  std::string device;  // "major:minor"
   std::string mount_point;
   std::string fs_type;
   std::string source;
@@ -31,8 +31,7 @@ struct MountFacts {
 
 // The drives among the mounts: one per mount point (the last mount there
 // wins), typed, ordered by mount point with "/" first.
-std::vector<Drive> DrivesFromMounts(const std::vector<MountEntry>& mounts,
-                                    const MountFacts& facts);
+std::vector<Drive> DrivesFromMounts(const std::vector<MountEntry>& mounts, const MountFacts& facts);
 
 // Undoes mountinfo's octal escapes ("\040" for a blank).
 std::string UnescapeOctal(std::string_view text);

@@ -4,28 +4,49 @@
 
 #include <QComboBox>
 #include <QListView>
+#include <QString>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/drives.h"
+#include "ui/directory_rows.h"
+
+class QKeyEvent;
+class QMouseEvent;
+class QPaintEvent;
+class QShowEvent;
 
 namespace tallyfix {
+
+class DirectoryRowsModel;
 
 // The drive selector: one row per drive, built once when its window is created.
 class TDriveComboBox : public QComboBox {
   Q_OBJECT
 
  public:
-  using DriveSource = std::function<std::vector<platform::Drive>()>;
-  // read_drives is called once, when the window is created.
-  explicit TDriveComboBox(QWidget* parent = nullptr,
-                          DriveSource read_drives = platform::ReadDrives);
+  // Its drive starts as the drive of the process's current directory.
+  explicit TDriveComboBox(QWidget* parent = nullptr);
 
   // The selected drive's mount point.
   const std::string& Drive() const;
   // Raised on window creation and on the user's selection of a row.
   void SetOnChange(std::function<void()> on_change);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void CreateRows();
+  void PickRow(int row);
+  void RaiseChange();
+
+  std::vector<platform::Drive> drives_;
+  std::string drive_;
+  bool created_ = false;
+  std::function<void()> on_change_;
 };
 
 // The directory list: the levels of the directory D and its subdirectories.
@@ -33,6 +54,7 @@ class TDirectoryListBox : public QListView {
   Q_OBJECT
 
  public:
+  // Starts on the process's current directory.
   explicit TDirectoryListBox(QWidget* parent = nullptr);
 
   // D, the shown directory.
@@ -45,6 +67,24 @@ class TDirectoryListBox : public QListView {
   void OpenRow(int row);
   // Raised after D changed and after a rebuild.
   void SetOnChange(std::function<void()> on_change);
+
+  // What the rows show.
+  int RowCount() const;
+  QString RowText(int row) const;
+  FolderIcon RowIcon(int row) const;
+  int RowIconLeft(int row) const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  void BuildRows();
+  void RaiseChange();
+
+  DirectoryRowsModel* rows_;
+  std::string directory_;
+  std::function<void()> on_change_;
 };
 
 }  // namespace tallyfix

@@ -4,12 +4,19 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QPoint>
 #include <QPushButton>
+#include <QRect>
+#include <optional>
 
 #include "ui/spin_edit.h"
 
+class QScreen;
+
 namespace tallyfix {
 
+// No default or cancel button: Enter and Escape never dismiss it; "OK" and
+// the close box do. It keeps its text, place and focus between showings.
 class TDalog1 : public QDialog {
   Q_OBJECT
 
@@ -24,6 +31,29 @@ class TDalog1 : public QDialog {
   QLabel* Label1;
   QPushButton* Button1;
   TSpinEdit* NumEdit;
+
+  void done(int result) override;
+  void setVisible(bool visible) override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  struct FieldState {
+    int cursor;
+    int selection_start;
+    int selection_length;
+  };
+
+  // The screen of the window the dialog is shown for.
+  QScreen* OwnerScreen() const;
+  void Place();
+
+  bool shown_before_ = false;
+  QPoint last_position_;
+  QRect last_screen_;
+  // The field's cursor and selection when the dialog was last dismissed.
+  std::optional<FieldState> kept_field_;
 };
 
 }  // namespace tallyfix

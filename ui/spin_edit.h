@@ -2,12 +2,18 @@
 #ifndef TALLYFIX_UI_SPIN_EDIT_H_
 #define TALLYFIX_UI_SPIN_EDIT_H_
 
+#include <QLineEdit>
 #include <QString>
-#include <QWidget>
+#include <cstdint>
+
+#include "ui/spin_button.h"
 
 namespace tallyfix {
 
-class TSpinEdit : public QWidget {
+// Unbounded: any 32-bit value can be reached. The text itself is free (paste
+// can put anything in it); typing is limited to signs, digits and the decimal
+// separator.
+class TSpinEdit : public QLineEdit {
   Q_OBJECT
 
  public:
@@ -15,6 +21,22 @@ class TSpinEdit : public QWidget {
 
   QString Text() const;
   void SetText(const QString& text);
+
+  SpinButton* UpButton() const { return up_button_; }
+  SpinButton* DownButton() const { return down_button_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  // Adds delta to the text's value (0 when the text is no integer), stopping
+  // at the 32-bit limits, and writes it back in decimal.
+  void StepBy(std::int32_t delta);
+
+  SpinButton* up_button_;
+  SpinButton* down_button_;
 };
 
 }  // namespace tallyfix

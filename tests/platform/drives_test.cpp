@@ -1,6 +1,7 @@
+#include "platform/drives.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -9,8 +10,8 @@
 
 #include "platform/current_directory.h"
 #include "platform/drive_list_override.h"
-#include "platform/drives.h"
 #include "platform/mount_table.h"
+#include "support/temp_dir.h"
 
 namespace tallyfix::platform {
 
@@ -94,33 +95,31 @@ TEST(DrivesFromMountsTest, FiltersAndTypesEveryKindOfMount) {
       "25 1 8:1 / /data rw - ext4 /dev/sda1 rw\n"
       "26 1 8:3 / /data rw - btrfs /dev/sda3 rw\n"
       "27 1 0:57 / /mnt/sp\\040ace rw - xfs /dev/sdd1 rw\n";
-  const MountFacts facts{
-      [](const MountEntry& mount) { return mount.device == "8:33"; },
-      [](const MountEntry& mount) { return mount.mount_point != "/etc/hosts"; },
-      [](const MountEntry& mount) {
-        if (mount.device == "254:0") return std::string("root");
-        if (mount.device == "8:17") return std::string("STICK");
-        if (mount.device == "11:0") return std::string("Disc 1");
-        if (mount.device == "8:3") return std::string("Store");
-        return std::string();
-      }};
-  EXPECT_THAT(
-      DrivesFromMounts(ParseMountInfo(text), facts),
-      ElementsAre(Drive{"/", DriveType::kFixed, "root", ""},
-                  Drive{"/data", DriveType::kFixed, "Store", ""},
-                  Drive{"/home", DriveType::kFixed, "", ""},
-                  Drive{"/media/card", DriveType::kRemovable, "", ""},
-                  Drive{"/mnt/cd", DriveType::kCdRom, "Disc 1", ""},
-                  Drive{"/mnt/dvd", DriveType::kCdRom, "Disc 1", ""},
-                  Drive{"/mnt/host", DriveType::kNetwork, "", ""},
-                  Drive{"/mnt/nfs", DriveType::kNetwork, "", "host:/export"},
-                  Drive{"/mnt/ram", DriveType::kRamDisk, "", ""},
-                  Drive{"/mnt/share", DriveType::kNetwork, "", "//Server/Share"},
-                  Drive{"/mnt/sp ace", DriveType::kFixed, "", ""},
-                  Drive{"/mnt/ssh", DriveType::kNetwork, "", "ann@host:/"},
-                  Drive{"/mnt/usb", DriveType::kRemovable, "", ""},
-                  Drive{"/run/media/ann/STICK", DriveType::kRemovable, "STICK", ""},
-                  Drive{"/tmp", DriveType::kRamDisk, "", ""}));
+  const MountFacts facts{[](const MountEntry& mount) { return mount.device == "8:33"; },
+                         [](const MountEntry& mount) { return mount.mount_point != "/etc/hosts"; },
+                         [](const MountEntry& mount) {
+                           if (mount.device == "254:0") return std::string("root");
+                           if (mount.device == "8:17") return std::string("STICK");
+                           if (mount.device == "11:0") return std::string("Disc 1");
+                           if (mount.device == "8:3") return std::string("Store");
+                           return std::string();
+                         }};
+  EXPECT_THAT(DrivesFromMounts(ParseMountInfo(text), facts),
+              ElementsAre(Drive{"/", DriveType::kFixed, "root", ""},
+                          Drive{"/data", DriveType::kFixed, "Store", ""},
+                          Drive{"/home", DriveType::kFixed, "", ""},
+                          Drive{"/media/card", DriveType::kRemovable, "", ""},
+                          Drive{"/mnt/cd", DriveType::kCdRom, "Disc 1", ""},
+                          Drive{"/mnt/dvd", DriveType::kCdRom, "Disc 1", ""},
+                          Drive{"/mnt/host", DriveType::kNetwork, "", ""},
+                          Drive{"/mnt/nfs", DriveType::kNetwork, "", "host:/export"},
+                          Drive{"/mnt/ram", DriveType::kRamDisk, "", ""},
+                          Drive{"/mnt/share", DriveType::kNetwork, "", "//Server/Share"},
+                          Drive{"/mnt/sp ace", DriveType::kFixed, "", ""},
+                          Drive{"/mnt/ssh", DriveType::kNetwork, "", "ann@host:/"},
+                          Drive{"/mnt/usb", DriveType::kRemovable, "", ""},
+                          Drive{"/run/media/ann/STICK", DriveType::kRemovable, "STICK", ""},
+                          Drive{"/tmp", DriveType::kRamDisk, "", ""}));
 }
 
 TEST(DrivesFromMountsTest, RootAlwaysHasARow) {
@@ -151,24 +150,17 @@ class DriveCurrentDirectoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     start_ = GetCurrentDirectoryPath();
-    const std::filesystem::path base = std::filesystem::temp_directory_path() /
-                                       ("tallyfix_drives_" + std::to_string(getpid()));
-    std::filesystem::create_directories(base / "a" / "deep" / "er");
-    std::filesystem::create_directories(base / "ab" / "x");
-    std::filesystem::create_directories(base / "b");
-    base_ = GetRealPath(base);
+    temp_.MakeDir("a/deep/er");
+    temp_.MakeDir("ab/x");
+    temp_.MakeDir("b");
+    base_ = std::filesystem::canonical(temp_.path()).string();
     a_ = base_ + "/a";
     ab_ = base_ + "/ab";
     b_ = base_ + "/b";
   }
-  void TearDown() override {
-    ChangeCurrentDirectory(start_);
-    std::filesystem::remove_all(base_);
-  }
-  static std::string GetRealPath(const std::filesystem::path& path) {
-    return std::filesystem::canonical(path).string();
-  }
+  void TearDown() override { ChangeCurrentDirectory(start_); }
 
+  TempDir temp_;
   std::string start_, base_, a_, ab_, b_;
 };
 

@@ -1,0 +1,284 @@
+#include "engine/case_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/temp_dir.h"
+#include "support/vector_entry_list.h"
+
+namespace tallyfix {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Puts the process in a named locale for one test and back afterwards.
+class ScopedLocale {
+ public:
+  explicit ScopedLocale(const char* name) : saved_(std::setlocale(LC_ALL, nullptr)) {
+    ok_ = std::setlocale(LC_ALL, name) != nullptr;
+  }
+  ~ScopedLocale() { std::setlocale(LC_ALL, saved_.c_str()); }
+  bool ok() const { return ok_; }
+
+ private:
+  std::string saved_;
+  bool ok_ = false;
+};
+
+struct MappingCase {
+  std::string_view name;
+  CaseTarget target;
+  std::string_view mapped;
+};
+
+void ExpectMappings(const CodePage& code_page, std::initializer_list<MappingCase> cases) {
+  for (const MappingCase& c : cases) {
+    const std::string mapped = MapCase(c.name, c.target, code_page);
+    EXPECT_EQ(mapped, c.mapped) << "name '" << c.name << "' to "
+                                << (c.target == CaseTarget::kUpper ? "upper" : "lower");
+  }
+}
+
+CodePage ShiftJis() { return CodePage::DoubleByte({{0x81, 0x9F}, {0xE0, 0xFC}}); }
+
+TEST(MapCaseTest, DoubleByteChangesOnlyAsciiLettersOutsideCharacters) {
+  // The test's locale must not matter: this walk ignores it.
+  const ScopedLocale locale("C.UTF-8");
+  ASSERT_TRUE(locale.ok());
+  ExpectMappings(ShiftJis(), {
+      {"readme.txt", CaseTarget::kUpper, "README.TXT"},
+      {"Photo.JPG", CaseTarget::kLower, "photo.jpg"},
+      {"", CaseTarget::kUpper, ""},
+      // Full-width B: its trail byte has the value of "a".
+      {"\x82\x61" "abc", CaseTarget::kUpper, "\x82\x61" "ABC"},
+      {"\x82\x61\x82\x61", CaseTarget::kUpper, "\x82\x61\x82\x61"},
+      // Katakana A: its trail byte has the value of "A".
+      {"\x83\x41" "ABC", CaseTarget::kLower, "\x83\x41" "abc"},
+      // Kanji, then letters.
+      {"\x8E\xCA\x90\x5E" "abc.jpg", CaseTarget::kUpper, "\x8E\xCA\x90\x5E" "ABC.JPG"},
+      // Full-width lower-case a stays lower.
+      {"\x82\x81" "z", CaseTarget::kUpper, "\x82\x81" "Z"},
+      // A lead byte at the end is copied as it is.
+      {"ab\x82", CaseTarget::kUpper, "AB\x82"},
+      {"AB\xE9", CaseTarget::kLower, "ab\xE9"},
+      // Half-width katakana are single bytes and have no case.
+      {"\xB1" "a", CaseTarget::kUpper, "\xB1" "A"},
+  });
+}
+
+TEST(MapCaseTest, Utf8MapsCharactersThatKeepTheirLength) {
+  const ScopedLocale locale("C.UTF-8");
+  ASSERT_TRUE(locale.ok());
+  ExpectMappings(CodePage::Utf8(), {
+      {"readme.txt", CaseTarget::kUpper, "README.TXT"},
+      {"Photo.JPG", CaseTarget::kLower, "photo.jpg"},
+      {"café.txt", CaseTarget::kUpper, "CAFÉ.TXT"},
+      {"ÉCOLE", CaseTarget::kLower, "école"},
+      {"ärger über öl", CaseTarget::kUpper, "ÄRGER ÜBER ÖL"},
+      {"σοφία", CaseTarget::kUpper, "ΣΟΦΊΑ"},
+      {"ａｂｃ", CaseTarget::kUpper, "ＡＢＣ"},
+      {"写真abc", CaseTarget::kUpper, "写真ABC"},
+      // No single upper-case character of two bytes.
+      {"straße", CaseTarget::kUpper, "STRAßE"},
+      // Dotless i (two bytes) would become "I" (one byte): kept.
+      {"ıi", CaseTarget::kUpper, "ıI"},
+      // Kelvin sign (three bytes) would become "k" (one byte): kept.
+      {"\u212A", CaseTarget::kLower, "\u212A"},
+      {"", CaseTarget::kLower, ""},
+  });
+}
+
+TEST(MapCaseTest, Utf8CopiesMalformedBytes) {
+  const ScopedLocale locale("C.UTF-8");
+  ASSERT_TRUE(locale.ok());
+  ExpectMappings(CodePage::Utf8(), {
+      {"a\xFF" "b", CaseTarget::kUpper, "A\xFF" "B"},
+      // A lead byte without its continuation.
+      {"\xC3" "a", CaseTarget::kUpper, "\xC3" "A"},
+      {"e\xC3", CaseTarget::kUpper, "E\xC3"},
+      // Latin-1 "é" is not UTF-8.
+      {"caf\xE9", CaseTarget::kUpper, "CAF\xE9"},
+      // Overlong "/" and an encoded surrogate.
+      {"\xC0\xAF" "x", CaseTarget::kUpper, "\xC0\xAF" "X"},
+      {"\xED\xA0\x80" "x", CaseTarget::kUpper, "\xED\xA0\x80" "X"},
+      // A stray continuation byte before a well-formed "é".
+      {"\xA9\xC3\xA9", CaseTarget::kUpper, "\xA9\xC3\x89"},
+      // Beyond U+10FFFF.
+      {"\xF4\x90\x80\x80" "a", CaseTarget::kUpper, "\xF4\x90\x80\x80" "A"},
+  });
+}
+
+TEST(MapCaseTest, SingleByteUsesTheLocalesByteMapping) {
+  const ScopedLocale locale("C");
+  ASSERT_TRUE(locale.ok());
+  ExpectMappings(CodePage::SingleByte(), {
+      {"readme.txt", CaseTarget::kUpper, "README.TXT"},
+      {"Photo.JPG", CaseTarget::kLower, "photo.jpg"},
+      // The C locale has no letters above 0x7F.
+      {"caf\xE9", CaseTarget::kUpper, "CAF\xE9"},
+      {"\xC9t\xC9", CaseTarget::kLower, "\xC9t\xC9"},
+      {"", CaseTarget::kUpper, ""},
+  });
+}
+
+TEST(MapCaseTest, KeepsTheLengthOfAnyBytes) {
+  const ScopedLocale locale("C.UTF-8");
+  ASSERT_TRUE(locale.ok());
+  const CodePage code_pages[] = {ShiftJis(), CodePage::Utf8(), CodePage::SingleByte()};
+  std::mt19937 random(20261215);
+  std::uniform_int_distribution<int> byte(1, 255);
+  std::uniform_int_distribution<std::size_t> length(0, 24);
+  for (int round = 0; round < 2000; ++round) {
+    std::string name(length(random), '\0');
+    for (char& c : name) c = static_cast<char>(byte(random));
+    for (const CodePage& code_page : code_pages) {
+      for (const CaseTarget target : {CaseTarget::kUpper, CaseTarget::kLower}) {
+        ASSERT_EQ(MapCase(name, target, code_page).size(), name.size());
+      }
+    }
+  }
+}
+
+// A fresh directory as the current directory, the names given bare as the
+// commands get them.
+class ChangeCaseOfSelectionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The system's code page is read from the environment once, here; the
+    // mapping then follows the locale set below, and every name in these
+    // tests maps alike under each kind of code page.
+    CodePage::System();
+    locale_ = std::make_unique<ScopedLocale>("C.UTF-8");
+    ASSERT_TRUE(locale_->ok());
+    saved_directory_ = fs::current_path();
+    fs::current_path(dir_.path());
+  }
+  void TearDown() override {
+    fs::current_path(saved_directory_);
+    locale_.reset();
+  }
+
+  void Make(const std::map<std::string, std::string>& tree) const {
+    for (const auto& [path, content] : tree) {
+      if (content == kFolder) {
+        dir_.MakeDir(path);
+      } else {
+        dir_.Write(path, content);
+      }
+    }
+  }
+
+  // Every entry below the directory by relative path: a file's content, or
+  // kFolder for a folder.
+  std::map<std::string, std::string> Tree() const {
+    std::map<std::string, std::string> tree;
+    for (const auto& entry : fs::recursive_directory_iterator(dir_.path())) {
+      const std::string relative = fs::relative(entry.path(), dir_.path()).string();
+      tree[relative] = entry.is_directory() ? kFolder : dir_.Read(relative);
+    }
+    return tree;
+  }
+
+  static constexpr const char* kFolder = "<folder>";
+
+ private:
+  std::unique_ptr<ScopedLocale> locale_;
+  TempDir dir_;
+  fs::path saved_directory_;
+};
+
+TEST_F(ChangeCaseOfSelectionTest, RenamesEachSelectedEntryInPlace) {
+  const struct {
+    const char* what;
+    std::map<std::string, std::string> before;
+    std::vector<VectorEntryList::Entry> list;
+    ListMode list_mode;
+    CaseTarget target;
+    std::map<std::string, std::string> after;
+  } cases[] = {
+      {"selected files only",
+       {{"readme.txt", "r"}, {"Photo.JPG", "p"}, {"notes.txt", "n"}},
+       {{"notes.txt", false}, {"Photo.JPG", true}, {"readme.txt", true}},
+       ListMode::kFile,
+       CaseTarget::kUpper,
+       {{"README.TXT", "r"}, {"PHOTO.JPG", "p"}, {"notes.txt", "n"}}},
+      {"to lower case",
+       {{"Photo.JPG", "p"}, {"README", "r"}},
+       {{"Photo.JPG", true}, {"README", true}},
+       ListMode::kFile,
+       CaseTarget::kLower,
+       {{"photo.jpg", "p"}, {"readme", "r"}}},
+      {"folders, their contents untouched",
+       {{"docs", kFolder}, {"docs/inner.txt", "i"}, {"docs/sub", kFolder}, {"Pics", kFolder}},
+       {{"docs", true}, {"Pics", true}},
+       ListMode::kFolder,
+       CaseTarget::kUpper,
+       {{"DOCS", kFolder}, {"DOCS/inner.txt", "i"}, {"DOCS/sub", kFolder}, {"PICS", kFolder}}},
+      {"a name already in the target case",
+       {{"README.TXT", "r"}, {"a.txt", "a"}},
+       {{"README.TXT", true}, {"a.txt", true}},
+       ListMode::kFile,
+       CaseTarget::kUpper,
+       {{"README.TXT", "r"}, {"A.TXT", "a"}}},
+      {"an entry that vanished before its turn",
+       {{"next.txt", "n"}},
+       {{"gone.txt", true}, {"next.txt", true}},
+       ListMode::kFile,
+       CaseTarget::kUpper,
+       {{"NEXT.TXT", "n"}}},
+      {"a target that is another entry",
+       {{"a.txt", "lower"}, {"A.TXT", "upper"}, {"b", "b"}, {"dir", kFolder}, {"DIR", "file"}},
+       {{"a.txt", true}, {"A.TXT", true}, {"b", true}, {"dir", true}, {"DIR", true}},
+       ListMode::kFile,
+       CaseTarget::kUpper,
+       {{"a.txt", "lower"}, {"A.TXT", "upper"}, {"B", "b"}, {"dir", kFolder}, {"DIR", "file"}}},
+      {"a target that is another entry, to lower case",
+       {{"a.txt", "lower"}, {"A.TXT", "upper"}},
+       {{"a.txt", true}, {"A.TXT", true}},
+       ListMode::kFile,
+       CaseTarget::kLower,
+       {{"a.txt", "lower"}, {"A.TXT", "upper"}}},
+      {"a name that is not UTF-8",
+       {{"caf\xE9.txt", "c"}, {"\xFF" "x", "f"}},
+       {{"caf\xE9.txt", true}, {"\xFF" "x", true}},
+       ListMode::kFile,
+       CaseTarget::kUpper,
+       {{"CAF\xE9.TXT", "c"}, {"\xFF" "X", "f"}}},
+      {"no selection",
+       {{"readme.txt", "r"}, {"docs", kFolder}},
+       {{"docs", false}, {"readme.txt", false}},
+       ListMode::kFile,
+       CaseTarget::kUpper,
+       {{"readme.txt", "r"}, {"docs", kFolder}}},
+      {"an empty list",
+       {{"readme.txt", "r"}},
+       {},
+       ListMode::kFolder,
+       CaseTarget::kLower,
+       {{"readme.txt", "r"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : fs::directory_iterator(fs::current_path())) {
+      fs::remove_all(entry.path());
+    }
+    Make(c.before);
+    const VectorEntryList list(c.list);
+
+    ChangeCaseOfSelection(list, c.list_mode, c.target);
+
+    EXPECT_EQ(Tree(), c.after);
+  }
+}
+
+}  // namespace
+}  // namespace tallyfix

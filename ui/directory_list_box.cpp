@@ -1,0 +1,157 @@
+#include "ui/directory_browser.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <algorithm>
+#include <utility>
+
+#include "engine/current_directory.h"
+#include "platform/drives.h"
+#include "platform/subdirectories.h"
+#include "ui/directory_rows_model.h"
+#include "ui/error_box.h"
+
+namespace tallyfix {
+namespace {
+
+constexpr int kIconWidth = 16;
+constexpr int kIconHeight = 15;
+constexpr int kTextGap = 4;
+
+QIcon FolderIconImage(const QStyle& style, FolderIcon icon) {
+  return style.standardIcon(icon == FolderIcon::kClosed ? QStyle::SP_DirClosedIcon
+                                                        : QStyle::SP_DirOpenIcon);
+}
+
+// Draws each row itself: icon at the row's own offset, name 4 pixels after it.
+class DirectoryRowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    const QStyle* style = option.widget != nullptr ? option.widget->style() : QApplication::style();
+    QStyleOptionViewItem background = option;
+    background.text.clear();
+    background.icon = QIcon();
+    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, option.widget);
+
+    const auto icon = static_cast<FolderIcon>(index.data(DirectoryRowsModel::kIconRole).toInt());
+    const int icon_left =
+        option.rect.left() + index.data(DirectoryRowsModel::kIconLeftRole).toInt();
+    const QRect icon_rect(icon_left, option.rect.top() + (option.rect.height() - kIconHeight) / 2,
+                          kIconWidth, kIconHeight);
+    // The current folder stands out from the open folders above it.
+    FolderIconImage(*style, icon)
+        .paint(painter, icon_rect, Qt::AlignCenter,
+               icon == FolderIcon::kCurrent ? QIcon::Selected : QIcon::Normal);
+
+    const bool selected = (option.state & QStyle::State_Selected) != 0;
+    painter->save();
+    painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    const int text_left = icon_rect.right() + 1 + kTextGap;
+    painter->drawText(QRect(text_left, option.rect.top(), option.rect.right() - text_left + 1,
+                            option.rect.height()),
+                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                      index.data(Qt::DisplayRole).toString());
+    painter->restore();
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QFontMetrics metrics(option.font);
+    const int width = index.data(DirectoryRowsModel::kIconLeftRole).toInt() + kIconWidth +
+                      kTextGap + metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
+    return QSize(width, std::max(metrics.height(), kIconHeight + 1));
+  }
+};
+
+}  // namespace
+
+TDirectoryListBox::TDirectoryListBox(QWidget* parent)
+    : QListView(parent), rows_(new DirectoryRowsModel(this)), directory_(CurrentDirectory()) {
+  setModel(rows_);
+  setItemDelegate(new DirectoryRowDelegate(this));
+  setUniformItemSizes(true);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  BuildRows();
+}
+
+const std::string& TDirectoryListBox::Directory() const { return directory_; }
+
+void TDirectoryListBox::SetDrive(const std::string& drive) {
+  if (drive == platform::DriveOfPath(directory_)) return;
+  EnterDirectory(platform::DriveCurrentDirectory(drive));
+  directory_ = CurrentDirectory();
+  BuildRows();
+  RaiseChange();
+}
+
+void TDirectoryListBox::Rebuild() {
+  BuildRows();
+  RaiseChange();
+}
+
+void TDirectoryListBox::OpenRow(int row) {
+  const int levels = LevelCount(directory_);
+  if (row < 0 || row >= RowCount() || row == levels - 1) return;
+  const std::string target =
+      row < levels ? LevelPath(directory_, row)
+                   : (directory_ == "/" ? "" : directory_) + "/" + rows_->Row(row).name;
+  EnterDirectory(target);
+  directory_ = CurrentDirectory();
+  BuildRows();
+  RaiseChange();
+}
+
+void TDirectoryListBox::SetOnChange(std::function<void()> on_change) {
+  on_change_ = std::move(on_change);
+}
+
+int TDirectoryListBox::RowCount() const { return rows_->rowCount(); }
+
+QString TDirectoryListBox::RowText(int row) const {
+  return rows_->data(rows_->index(row), Qt::DisplayRole).toString();
+}
+
+FolderIcon TDirectoryListBox::RowIcon(int row) const { return rows_->Row(row).icon; }
+
+int TDirectoryListBox::RowIconLeft(int row) const { return rows_->Row(row).icon_left; }
+
+void TDirectoryListBox::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    const int row = currentIndex().row();
+    RunGuarded([this, row] { OpenRow(row); });
+    return;
+  }
+  QListView::keyPressEvent(event);
+}
+
+void TDirectoryListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QModelIndex index = indexAt(event->position().toPoint());
+  if (event->button() != Qt::LeftButton || !index.isValid()) return;
+  RunGuarded([this, row = index.row()] { OpenRow(row); });
+}
+
+void TDirectoryListBox::BuildRows() {
+  rows_->SetRows(
+      DirectoryRows(directory_, SortedForDisplay(platform::VisibleSubdirectoryNames(directory_))));
+  if (const int levels = LevelCount(directory_); levels > 0) {
+    setCurrentIndex(rows_->index(levels - 1));
+    // Levels come first, so from the top D's row is usually in sight already.
+    scrollToTop();
+    if (isVisible()) scrollTo(currentIndex());
+  }
+}
+
+void TDirectoryListBox::RaiseChange() {
+  if (on_change_) on_change_();
+}
+
+}  // namespace tallyfix
