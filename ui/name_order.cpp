@@ -111,14 +111,13 @@ const NameOrder& NameOrder::System() {
 void NameOrder::LearnAsciiRanks() {
   std::vector<char> bytes;
   for (int c = kFirstPrintable; c <= kLastPrintable; ++c) bytes.push_back(static_cast<char>(c));
-  const auto text = [](std::string_view s) { return Decode(s); };
   std::stable_sort(bytes.begin(), bytes.end(), [&](char a, char b) {
-    return collator_.compare(text({&a, 1}), text({&b, 1})) < 0;
+    return collator_.compare(Decode({&a, 1}), Decode({&b, 1})) < 0;
   });
   std::array<unsigned char, 256> rank{};
   unsigned char next = 1;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (i > 0 && collator_.compare(text({&bytes[i - 1], 1}), text({&bytes[i], 1})) != 0) ++next;
+    if (i > 0 && collator_.compare(Decode({&bytes[i - 1], 1}), Decode({&bytes[i], 1})) != 0) ++next;
     rank[static_cast<unsigned char>(bytes[i])] = next;
   }
   // Every name of one and two characters, in rank order (a prefix first),
@@ -140,7 +139,7 @@ void NameOrder::LearnAsciiRanks() {
                    [&](const std::string& a, const std::string& b) { return rank_sign(a, b) < 0; });
   for (std::size_t i = 1; i < samples.size(); ++i) {
     const int expected = rank_sign(samples[i - 1], samples[i]);
-    if (Sign(collator_.compare(text(samples[i - 1]), text(samples[i]))) != expected) return;
+    if (Sign(collator_.compare(Decode(samples[i - 1]), Decode(samples[i]))) != expected) return;
   }
   ascii_rank_ = rank;
 }
