@@ -1,11 +1,11 @@
+#include "platform/directory_search.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstring>
 #include <string>
-
-#include "platform/directory_search.h"
 
 namespace tallyfix::platform {
 

@@ -40,7 +40,8 @@ void EntryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
       option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
   painter->save();
   painter->setFont(option.font);
-  painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+  painter->setPen(
+      option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
   const QRect text_rect = row.adjusted(NameLeft(icon != EntryIcon::kNone), 0, 0, 0);
   painter->drawText(text_rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                     index.data(Qt::DisplayRole).toString());

@@ -66,17 +66,15 @@ void TFileListBox::AddMany(std::vector<std::string> names) {
 }
 
 void TFileListBox::SetSelected(int index, bool selected) {
-  selectionModel()->select(model_->index(index), selected ? QItemSelectionModel::Select
-                                                          : QItemSelectionModel::Deselect);
+  selectionModel()->select(model_->index(index),
+                           selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
 bool TFileListBox::HasExecutableIcon(int index) const {
   return model_->At(index).icon == EntryIcon::kExecutable;
 }
 
-bool TFileListBox::HasIcon(int index) const {
-  return model_->At(index).icon != EntryIcon::kNone;
-}
+bool TFileListBox::HasIcon(int index) const { return model_->At(index).icon != EntryIcon::kNone; }
 
 const std::string& TFileListBox::Directory() const { return directory_; }
 

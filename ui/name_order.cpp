@@ -1,11 +1,13 @@
 #include "ui/name_order.h"
 
+#include <QCollatorSortKey>
 #include <QStringView>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
-#include <numeric>
+#include <iterator>
 
 namespace tallyfix {
 
@@ -32,18 +34,73 @@ class AsciiView {
 
 int Sign(int value) { return (value > 0) - (value < 0); }
 
+// The first element of [first, last) for which before fails, before holding on
+// a leading part; probes 1, 2, 4, ... elements ahead, so a long run costs few
+// comparisons.
+template <typename Iterator, typename Predicate>
+Iterator FirstNotBefore(Iterator first, Iterator last, const Predicate& before) {
+  std::ptrdiff_t bound = 1;
+  while (bound <= last - first && before(first[bound - 1])) bound *= 2;
+  return std::partition_point(first + bound / 2, first + std::min(bound - 1, last - first), before);
+}
+
+// Sorts keys by their heads with a radix sort, one byte a pass, then each run
+// of equal heads by less.
+template <typename Iterator, typename Less>
+void SortByHeads(Iterator first, Iterator last, const Less& less) {
+  using Key = typename std::iterator_traits<Iterator>::value_type;
+  const auto size = static_cast<std::size_t>(last - first);
+  std::vector<Key> buffer(size);
+  Key* from = &*first;
+  Key* to = buffer.data();
+  for (int shift = 0; shift < 64; shift += 8) {
+    std::array<std::size_t, 257> place{};
+    for (std::size_t i = 0; i < size; ++i) ++place[((from[i].head >> shift) & 0xff) + 1];
+    if (std::find(place.begin(), place.end(), size) != place.end()) continue;
+    for (std::size_t byte = 1; byte < place.size(); ++byte) place[byte] += place[byte - 1];
+    for (std::size_t i = 0; i < size; ++i) to[place[(from[i].head >> shift) & 0xff]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != &*first) std::copy(from, from + size, first);
+  for (Iterator run = first; run != last;) {
+    const Iterator end =
+        std::find_if(run + 1, last, [&](const Key& key) { return key.head != run->head; });
+    if (end - run > 1) std::sort(run, end, less);
+    run = end;
+  }
+}
+
 }  // namespace
 
+// A name prepared for comparing. Its ranks cover the whole name when every
+// byte is ranked; otherwise only the part before the first unranked byte,
+// less that part's last character, which the unranked one may still change.
 struct NameOrder::Key {
-  std::uint32_t offset = 0;   // into the rank string, when all ranked
-  std::uint32_t length = 0;
-  std::int32_t decoded = -1;  // into the decoded texts, when not all ranked
+  // The first eight ranks, most significant first and zero-padded, so that
+  // most comparisons end here.
+  std::uint64_t head = 0;
+  std::uint32_t offset = 0;   // of the ranks in the scratch's rank string
+  std::uint32_t length = 0;   // of the ranks
+  std::int32_t decoded = -1;  // of the text in the scratch, when not wholly ranked
+  std::uint32_t index = 0;    // of the name
+
+  bool Whole() const { return decoded < 0; }
+};
+
+struct NameOrder::Scratch {
+  std::string ranks;
+  std::vector<QString> decoded;
 };
 
 NameOrder::NameOrder(const QLocale& locale) : collator_(locale) {
   collator_.setCaseSensitivity(Qt::CaseInsensitive);
   collator_.setNumericMode(false);
   LearnAsciiRanks();
+  // Sort keys stand in for compare() only where they keep its order; some
+  // collators build them without the case-insensitivity.
+  sort_keys_agree_ =
+      collator_.sortKey(QStringLiteral("a")).compare(collator_.sortKey(QStringLiteral("A"))) == 0 &&
+      collator_.sortKey(QStringLiteral("a")).compare(collator_.sortKey(QStringLiteral("B"))) < 0;
 }
 
 const NameOrder& NameOrder::System() {
@@ -54,14 +111,13 @@ const NameOrder& NameOrder::System() {
 void NameOrder::LearnAsciiRanks() {
   std::vector<char> bytes;
   for (int c = kFirstPrintable; c <= kLastPrintable; ++c) bytes.push_back(static_cast<char>(c));
-  const auto text = [](std::string_view s) { return Decode(s); };
   std::stable_sort(bytes.begin(), bytes.end(), [&](char a, char b) {
-    return collator_.compare(text({&a, 1}), text({&b, 1})) < 0;
+    return collator_.compare(Decode({&a, 1}), Decode({&b, 1})) < 0;
   });
   std::array<unsigned char, 256> rank{};
   unsigned char next = 1;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (i > 0 && collator_.compare(text({&bytes[i - 1], 1}), text({&bytes[i], 1})) != 0) ++next;
+    if (i > 0 && collator_.compare(Decode({&bytes[i - 1], 1}), Decode({&bytes[i], 1})) != 0) ++next;
     rank[static_cast<unsigned char>(bytes[i])] = next;
   }
   // Every name of one and two characters, in rank order (a prefix first),
@@ -83,71 +139,136 @@ void NameOrder::LearnAsciiRanks() {
                    [&](const std::string& a, const std::string& b) { return rank_sign(a, b) < 0; });
   for (std::size_t i = 1; i < samples.size(); ++i) {
     const int expected = rank_sign(samples[i - 1], samples[i]);
-    if (Sign(collator_.compare(text(samples[i - 1]), text(samples[i]))) != expected) return;
+    if (Sign(collator_.compare(Decode(samples[i - 1]), Decode(samples[i]))) != expected) return;
   }
   ascii_rank_ = rank;
 }
 
-NameOrder::Key NameOrder::MakeKey(std::string_view name, std::string& ranks,
-                                  std::vector<QString>& decoded) const {
+NameOrder::Key NameOrder::MakeKey(std::string_view name, std::uint32_t index,
+                                  Scratch& scratch) const {
   Key key;
-  key.offset = static_cast<std::uint32_t>(ranks.size());
+  key.index = index;
+  key.offset = static_cast<std::uint32_t>(scratch.ranks.size());
   for (const char c : name) {
     const unsigned char rank = ascii_rank_[static_cast<unsigned char>(c)];
     if (rank == 0) {
-      ranks.resize(key.offset);
-      key.decoded = static_cast<std::int32_t>(decoded.size());
-      decoded.push_back(Decode(name));
+      if (key.length > 0) {
+        --key.length;
+        if (key.length < 8) key.head &= ~(std::uint64_t{0xff} << (8 * (7 - key.length)));
+        scratch.ranks.pop_back();
+      }
+      key.decoded = static_cast<std::int32_t>(scratch.decoded.size());
+      scratch.decoded.push_back(Decode(name));
       return key;
     }
-    ranks.push_back(static_cast<char>(rank));
+    if (key.length < 8) key.head |= std::uint64_t{rank} << (8 * (7 - key.length));
+    scratch.ranks.push_back(static_cast<char>(rank));
+    ++key.length;
   }
-  key.length = static_cast<std::uint32_t>(name.size());
   return key;
 }
 
-int NameOrder::Compare(std::string_view a, const Key& key_a, std::string_view b,
-                       const Key& key_b, const std::string& ranks,
-                       const std::vector<QString>& decoded) const {
-  int result;
-  if (key_a.decoded < 0 && key_b.decoded < 0) {
-    const std::uint32_t common = std::min(key_a.length, key_b.length);
-    result = std::memcmp(ranks.data() + key_a.offset, ranks.data() + key_b.offset, common);
-    if (result == 0) result = Sign(static_cast<int>(key_a.length) - static_cast<int>(key_b.length));
-  } else if (key_a.decoded >= 0 && key_b.decoded >= 0) {
-    result = collator_.compare(decoded[key_a.decoded], decoded[key_b.decoded]);
-  } else if (key_a.decoded >= 0) {
-    result = collator_.compare(QStringView(decoded[key_a.decoded]), AsciiView(b).View());
-  } else {
-    result = collator_.compare(AsciiView(a).View(), QStringView(decoded[key_b.decoded]));
+int NameOrder::RankOrder(const Key& a, const Key& b, const Scratch& scratch) {
+  const bool whole = a.Whole() && b.Whole();
+  const std::uint32_t common = std::min(a.length, b.length);
+  if (a.head != b.head) {
+    const auto first = static_cast<std::uint32_t>(std::countl_zero(a.head ^ b.head) / 8);
+    if (whole || first < common) return a.head < b.head ? -1 : 1;
+    return 0;
+  }
+  if (common > 8) {
+    const int result = std::memcmp(scratch.ranks.data() + a.offset + 8,
+                                   scratch.ranks.data() + b.offset + 8, common - 8);
+    if (result != 0) return result;
+  }
+  return whole ? Sign(static_cast<int>(a.length) - static_cast<int>(b.length)) : 0;
+}
+
+template <typename NameAt>
+int NameOrder::Compare(const Key& a, const Key& b, const Scratch& scratch,
+                       const NameAt& name_at) const {
+  int result = RankOrder(a, b, scratch);
+  if (result == 0 && !(a.Whole() && b.Whole())) {
+    if (!a.Whole() && !b.Whole()) {
+      result = collator_.compare(scratch.decoded[a.decoded], scratch.decoded[b.decoded]);
+    } else if (!a.Whole()) {
+      result = collator_.compare(QStringView(scratch.decoded[a.decoded]),
+                                 AsciiView(name_at(b.index)).View());
+    } else {
+      result = collator_.compare(AsciiView(name_at(a.index)).View(),
+                                 QStringView(scratch.decoded[b.decoded]));
+    }
   }
   if (result != 0) return result;
-  return a.compare(b);
+  return name_at(a.index).compare(name_at(b.index));
 }
 
 bool NameOrder::Less(std::string_view a, std::string_view b) const {
-  std::string ranks;
-  std::vector<QString> decoded;
-  const Key key_a = MakeKey(a, ranks, decoded);
-  const Key key_b = MakeKey(b, ranks, decoded);
-  return Compare(a, key_a, b, key_b, ranks, decoded) < 0;
+  const std::string_view names[] = {a, b};
+  Scratch scratch;
+  const Key key_a = MakeKey(a, 0, scratch);
+  const Key key_b = MakeKey(b, 1, scratch);
+  return Compare(key_a, key_b, scratch, [&](std::uint32_t i) { return names[i]; }) < 0;
 }
 
 void NameOrder::Sort(std::vector<std::string>& names) const {
-  std::string ranks;
-  std::vector<QString> decoded;
+  Scratch scratch;
   std::vector<Key> keys;
   keys.reserve(names.size());
-  for (const std::string& name : names) keys.push_back(MakeKey(name, ranks, decoded));
-  std::vector<std::uint32_t> order(names.size());
-  std::iota(order.begin(), order.end(), 0u);
-  std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
-    return Compare(names[x], keys[x], names[y], keys[y], ranks, decoded) < 0;
-  });
-  std::vector<std::string> sorted;
-  sorted.reserve(names.size());
-  for (const std::uint32_t index : order) sorted.push_back(std::move(names[index]));
-  names = std::move(sorted);
+  for (std::uint32_t i = 0; i < names.size(); ++i) keys.push_back(MakeKey(names[i], i, scratch));
+  const auto name_at = [&](std::uint32_t i) { return std::string_view(names[i]); };
+  const auto less = [&](const Key& x, const Key& y) { return Compare(x, y, scratch, name_at) < 0; };
+
+  // Wholly ranked names sort without the collator, the others by their sort
+  // keys where those agree with it; one merge joins the two runs.
+  const auto decoded =
+      std::partition(keys.begin(), keys.end(), [](const Key& key) { return key.Whole(); });
+  SortByHeads(keys.begin(), decoded, less);
+  if (sort_keys_agree_) {
+    std::vector<QCollatorSortKey> sort_keys;
+    sort_keys.reserve(scratch.decoded.size());
+    for (const QString& text : scratch.decoded) sort_keys.push_back(collator_.sortKey(text));
+    std::sort(decoded, keys.end(), [&](const Key& x, const Key& y) {
+      const int result = sort_keys[static_cast<std::size_t>(x.decoded)].compare(
+          sort_keys[static_cast<std::size_t>(y.decoded)]);
+      return result != 0 ? result < 0 : name_at(x.index) < name_at(y.index);
+    });
+  } else {
+    std::sort(decoded, keys.end(), less);
+  }
+  std::vector<std::uint32_t> order;
+  order.reserve(names.size());
+  const auto take = [&order](auto from, auto to) {
+    for (; from != to; ++from) order.push_back(from->index);
+  };
+  auto ranked = keys.begin();
+  auto other = decoded;
+  while (ranked != decoded && other != keys.end()) {
+    auto stop = FirstNotBefore(ranked, decoded, [&](const Key& key) { return less(key, *other); });
+    take(ranked, stop);
+    ranked = stop;
+    if (ranked == decoded) break;
+    stop = FirstNotBefore(other, keys.end(), [&](const Key& key) { return less(key, *ranked); });
+    take(other, stop);
+    other = stop;
+  }
+  take(ranked, decoded);
+  take(other, keys.end());
+
+  // Moves each name to its place, one cycle of the permutation at a time.
+  for (std::uint32_t start = 0; start < order.size(); ++start) {
+    if (order[start] == start) continue;
+    std::string first = std::move(names[start]);
+    std::uint32_t place = start;
+    while (order[place] != start) {
+      const std::uint32_t source = order[place];
+      names[place] = std::move(names[source]);
+      order[place] = place;
+      place = source;
+    }
+    names[place] = std::move(first);
+    order[place] = place;
+  }
 }
 
 }  // namespace tallyfix

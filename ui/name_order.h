@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,10 +27,13 @@ class NameOrder {
 
  private:
   struct Key;
+  struct Scratch;
 
-  Key MakeKey(std::string_view name, std::string& ranks, std::vector<QString>& decoded) const;
-  int Compare(std::string_view a, const Key& key_a, std::string_view b, const Key& key_b,
-              const std::string& ranks, const std::vector<QString>& decoded) const;
+  Key MakeKey(std::string_view name, std::uint32_t index, Scratch& scratch) const;
+  // The order the ranks alone decide, or 0 when they do not.
+  static int RankOrder(const Key& a, const Key& b, const Scratch& scratch);
+  template <typename NameAt>
+  int Compare(const Key& a, const Key& b, const Scratch& scratch, const NameAt& name_at) const;
   void LearnAsciiRanks();
 
   QCollator collator_;
@@ -37,6 +41,7 @@ class NameOrder {
   // only when comparing rank strings is proven to agree with the collator, so
   // all-ASCII names skip the collator.
   std::array<unsigned char, 256> ascii_rank_{};
+  bool sort_keys_agree_ = false;
 };
 
 }  // namespace tallyfix

@@ -44,8 +44,7 @@ class EntryListingTest : public testing::Test {
 TEST_F(EntryListingTest, SubDirectoriesIncludeHiddenOnesAndLinksToDirectories) {
   VectorEntryList list({{"stale", true}});
   GetSubDirectories(dir_.path(), list);
-  EXPECT_EQ(Sorted(list.Names()),
-            (std::vector<std::string>{".git", "Sub", "link-to-dir", "sub2"}));
+  EXPECT_EQ(Sorted(list.Names()), (std::vector<std::string>{".git", "Sub", "link-to-dir", "sub2"}));
 }
 
 TEST_F(EntryListingTest, FilesLeaveOutHiddenFilesFoldersPipesAndBrokenLinks) {
@@ -98,11 +97,10 @@ TEST(ExecutableExtensionTest, LastExtensionInAnyCase) {
     const char* name;
     bool executable;
   } cases[] = {
-      {"SETUP.EXE", true},   {"Setup.Exe", true},    {"old.tar.exe", true},
-      {"tool.com", true},    {"make.BAT", true},     {"dos.pif", true},
-      {"notes.txt", false},  {"run.exe.txt", false}, {"Makefile", false},
-      {"exe", false},        {"setup.exe2", false},  {"setup.ex", false},
-      {"setup.", false},     {"", false},            {"archive.exe\xff", false},
+      {"SETUP.EXE", true}, {"Setup.Exe", true}, {"old.tar.exe", true},      {"tool.com", true},
+      {"make.BAT", true},  {"dos.pif", true},   {"notes.txt", false},       {"run.exe.txt", false},
+      {"Makefile", false}, {"exe", false},      {"setup.exe2", false},      {"setup.ex", false},
+      {"setup.", false},   {"", false},         {"archive.exe\xff", false},
   };
   for (const auto& c : cases) EXPECT_EQ(HasExecutableExtension(c.name), c.executable) << c.name;
 }

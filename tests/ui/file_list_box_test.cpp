@@ -81,8 +81,8 @@ TEST_F(FileListBoxTest, ListsOrdinaryFilesSortedWithTheirIcons) {
   ASSERT_EQ(mkfifo((dir_ / "pipe").c_str(), 0600), 0);
   TFileListBox list;
   ShowAt(list, dir_.path());
-  EXPECT_EQ(Names(list), (std::vector<std::string>{"a", "ABC", "abc", "Abd", "B", "file10",
-                                                   "file9", "SETUP.EXE"}));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"a", "ABC", "abc", "Abd", "B", "file10", "file9",
+                                                   "SETUP.EXE"}));
   for (int i = 0; i < list.Count(); ++i) {
     EXPECT_TRUE(list.HasIcon(i)) << list.Name(i);
     EXPECT_EQ(list.HasExecutableIcon(i), list.Name(i) == "SETUP.EXE") << list.Name(i);
@@ -105,8 +105,7 @@ TEST_F(FileListBoxTest, NamesStayRawBytesAndShowWithReplacementCharacters) {
   TFileListBox list;
   ShowAt(list, dir_.path());
   ASSERT_EQ(Names(list), std::vector<std::string>{name});
-  EXPECT_EQ(list.model()->index(0, 0).data().toString(),
-            QString::fromUtf8("bad\uFFFD\uFFFD.txt"));
+  EXPECT_EQ(list.model()->index(0, 0).data().toString(), QString::fromUtf8("bad\uFFFD\uFFFD.txt"));
 }
 
 TEST_F(FileListBoxTest, ClickShiftClickAndCtrlClickSelect) {

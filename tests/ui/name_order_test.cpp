@@ -20,24 +20,22 @@ QString Text(const std::string& name) {
 // spaces, digits, letter pairs that some languages sort as one, accents,
 // other scripts, control characters and bytes that are not valid UTF-8.
 const std::vector<std::string> kNames = {
-    "a",          "A",          "B",           "b",          "abc",        "ABC",
-    "Abd",        "file10",     "file9",       "file 9",     "file-9",     "file_9",
-    "file.9",     "file~9",     "file(9)",     "File9",      "chata",      "Chata",
-    "cizí",       "hrad",       "Hrad",        "cz",         "dzsungel",   "dz",
-    "aa",         "Aa",         "ab",          "zebra",      "Äpfel",      "apfel",
-    "Apples",     "über",       "Uber",        "résumé",     "resume",     "日本語.txt",
-    "ｶﾀｶﾅ",        "tab\tname",  "bad\xff.txt", "bad.txt",    "",           " lead",
-    "!bang",      "#hash",      "$dollar",     "@at",        "[x]",        "{x}",
-    "10",         "9",          "0x1F",        "I",          "i",          "ı",
-    "İstanbul",   "istanbul",   "Ω",           "ω",          "~tilde",     "trailing ",
+    "a",     "A",      "B",      "b",          "abc",     "ABC",       "Abd",         "file10",
+    "file9", "file 9", "file-9", "file_9",     "file.9",  "file~9",    "file(9)",     "File9",
+    "chata", "Chata",  "cizí",   "hrad",       "Hrad",    "cz",        "dzsungel",    "dz",
+    "aa",    "Aa",     "ab",     "zebra",      "Äpfel",   "apfel",     "Apples",      "über",
+    "Uber",  "résumé", "resume", "日本語.txt", "ｶﾀｶﾅ",    "tab\tname", "bad\xff.txt", "bad.txt",
+    "",      " lead",  "!bang",  "#hash",      "$dollar", "@at",       "[x]",         "{x}",
+    "10",    "9",      "0x1F",   "I",          "i",       "ı",         "İstanbul",    "istanbul",
+    "Ω",     "ω",      "~tilde", "trailing ",
 };
 
 // The order the collator itself gives, ties in byte order.
-std::vector<std::string> ReferenceOrder(const QLocale& locale) {
+std::vector<std::string> ReferenceOrder(const QLocale& locale,
+                                        std::vector<std::string> names = kNames) {
   QCollator collator(locale);
   collator.setCaseSensitivity(Qt::CaseInsensitive);
   collator.setNumericMode(false);
-  std::vector<std::string> names = kNames;
   std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
     const int result = collator.compare(Text(a), Text(b));
     return result != 0 ? result < 0 : a < b;
@@ -46,8 +44,8 @@ std::vector<std::string> ReferenceOrder(const QLocale& locale) {
 }
 
 TEST(NameOrderTest, AgreesWithTheCollatorInEveryLocale) {
-  for (const char* name : {"C", "en_US", "de_DE", "sv_SE", "cs_CZ", "hu_HU", "tr_TR", "ja_JP",
-                           "da_DK", "es_ES"}) {
+  for (const char* name :
+       {"C", "en_US", "de_DE", "sv_SE", "cs_CZ", "hu_HU", "tr_TR", "ja_JP", "da_DK", "es_ES"}) {
     const QLocale locale(QString::fromLatin1(name));
     const NameOrder order(locale);
     const std::vector<std::string> expected = ReferenceOrder(locale);
@@ -61,13 +59,44 @@ TEST(NameOrderTest, AgreesWithTheCollatorInEveryLocale) {
   }
 }
 
+// Many names built from parts, so that long shared beginnings, accents just
+// after ASCII letters and runs of non-ASCII names all meet in one sort.
+std::vector<std::string> BuiltNames() {
+  const char* const heads[] = {
+      "",          "a",          "A",   "Ca",  "ca", "ch", "写真",         "Ä",
+      "e\xcc\x81", "l\xc2\xb7l", "fil", "Fil", "_",  " ",  "photo_album_", "Cz"};
+  const char* const middles[] = {"", "1", "10", "9", "\xc3\xa9", "x", "X", "\t", "\xcc\x8a"};
+  const char* const tails[] = {"", ".txt", ".TXT", "\xc3\xa9", "b", "\xc3\x9f"};
+  std::vector<std::string> names;
+  for (const char* head : heads) {
+    for (const char* middle : middles) {
+      for (const char* tail : tails) names.push_back(std::string(head) + middle + tail);
+    }
+  }
+  return names;
+}
+
+TEST(NameOrderTest, AgreesWithTheCollatorOnManyBuiltNames) {
+  std::vector<std::string> names = BuiltNames();
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  std::reverse(names.begin(), names.end());
+  for (const char* name : {"C", "en_US", "cs_CZ", "da_DK", "ca_ES", "sv_SE", "ja_JP"}) {
+    const QLocale locale(QString::fromLatin1(name));
+    const NameOrder order(locale);
+    std::vector<std::string> sorted = names;
+    order.Sort(sorted);
+    EXPECT_EQ(sorted, ReferenceOrder(locale, names)) << name;
+  }
+}
+
 TEST(NameOrderTest, CaseInsensitiveCharacterByCharacter) {
   for (const char* name : {"C", "en_US"}) {
     const NameOrder order{QLocale(QString::fromLatin1(name))};
     std::vector<std::string> names = {"file9", "B", "abc", "file10", "ABC", "a", "Abd", "aBc"};
     order.Sort(names);
-    EXPECT_EQ(names, (std::vector<std::string>{"a", "ABC", "aBc", "abc", "Abd", "B", "file10",
-                                               "file9"}))
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"a", "ABC", "aBc", "abc", "Abd", "B", "file10", "file9"}))
         << name;
   }
 }
