@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -107,14 +108,11 @@ class StartUpTest : public testing::Test {
 
 TEST_F(StartUpTest, ExitFromTheFileMenuEndsTheProgram) {
   const int code = RunAndThen([](TForm1& form) {
-    if (!QTest::qWaitForWindowActive(&form)) {
-      QApplication::exit(2);
-      return;
-    }
-    QTest::keyClick(&form, Qt::Key_F, Qt::AltModifier);
+    QTest::mouseClick(form.MainMenu1, Qt::LeftButton, {},
+                      form.MainMenu1->actionGeometry(form.File1->menuAction()).center());
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (menu != form.File1) {
-      QApplication::exit(3);
+      QApplication::exit(2);
       return;
     }
     QTest::keyClick(menu, Qt::Key_X);
