@@ -1,5 +1,6 @@
 #include "engine/case_commands.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -8,38 +9,6 @@
 
 namespace tallyfix {
 namespace {
-
-platform::LetterCase LetterCaseOf(CaseTarget target) {
-  return target == CaseTarget::kUpper ? platform::LetterCase::kUpper
-                                      : platform::LetterCase::kLower;
-}
-
-// Only the ASCII letters change; a lead byte and the byte after it stay as
-// they are, so a trail byte that looks like a letter is never touched.
-std::string MapDoubleByte(std::string_view name, CaseTarget target, const CodePage& code_page) {
-  std::string mapped(name);
-  const char from_first = target == CaseTarget::kUpper ? 'a' : 'A';
-  const char from_last = target == CaseTarget::kUpper ? 'z' : 'Z';
-  const int shift = target == CaseTarget::kUpper ? 'A' - 'a' : 'a' - 'A';
-  for (std::size_t i = 0; i < mapped.size(); ++i) {
-    const char byte = mapped[i];
-    if (code_page.IsLeadByte(static_cast<unsigned char>(byte))) {
-      ++i;
-    } else if (byte >= from_first && byte <= from_last) {
-      mapped[i] = static_cast<char>(byte + shift);
-    }
-  }
-  return mapped;
-}
-
-std::string MapSingleByte(std::string_view name, CaseTarget target) {
-  const platform::LetterCase letter_case = LetterCaseOf(target);
-  std::string mapped(name);
-  for (char& byte : mapped) {
-    byte = static_cast<char>(platform::MapByteCase(static_cast<unsigned char>(byte), letter_case));
-  }
-  return mapped;
-}
 
 // Length in bytes of the well-formed UTF-8 character at name[index] and its
 // code point; a length of 0 marks a malformed byte.
@@ -83,72 +52,127 @@ Utf8Character DecodeUtf8(std::string_view name, std::size_t index) {
   return {length, code_point};
 }
 
-// Appends the UTF-8 form of a valid code point.
-void EncodeUtf8(std::uint32_t code_point, std::string& out) {
+// Writes the UTF-8 form of a code point and returns its length in bytes; 0
+// for a value that is no Unicode scalar value.
+std::size_t EncodeUtf8(std::uint32_t code_point, std::array<char, 4>& out) {
   if (code_point < 0x80) {
-    out += static_cast<char>(code_point);
-  } else if (code_point < 0x800) {
-    out += static_cast<char>(0xC0 | (code_point >> 6));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  } else if (code_point < 0x10000) {
-    out += static_cast<char>(0xE0 | (code_point >> 12));
-    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code_point >> 18));
-    out += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
+    out[0] = static_cast<char>(code_point);
+    return 1;
   }
+  if (code_point < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (code_point >> 6));
+    out[1] = static_cast<char>(0x80 | (code_point & 0x3F));
+    return 2;
+  }
+  if (code_point >= 0xD800 && code_point <= 0xDFFF) return 0;
+  if (code_point < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (code_point >> 12));
+    out[1] = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (code_point & 0x3F));
+    return 3;
+  }
+  if (code_point > 0x10FFFF) return 0;
+  out[0] = static_cast<char>(0xF0 | (code_point >> 18));
+  out[1] = static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (code_point & 0x3F));
+  return 4;
 }
 
-bool IsValidCodePoint(std::uint32_t code_point) {
-  return code_point <= 0x10FFFF && (code_point < 0xD800 || code_point > 0xDFFF);
-}
-
-// A character keeps its bytes when its mapping would change the name's length,
-// so the mapped name always has as many bytes as the original.
-std::string MapUtf8(std::string_view name, CaseTarget target) {
-  const platform::LetterCase letter_case = LetterCaseOf(target);
-  std::string mapped;
-  mapped.reserve(name.size());
-  std::string encoded;
-  for (std::size_t i = 0; i < name.size();) {
-    const Utf8Character character = DecodeUtf8(name, i);
-    if (character.length == 0) {
-      mapped += name[i];
-      ++i;
-      continue;
+// The case mapping of one command. The answers for single bytes are read once,
+// so mapping many names asks the locale only about characters beyond ASCII.
+class CaseMapping {
+ public:
+  CaseMapping(CaseTarget target, const CodePage& code_page)
+      : code_page_(code_page),
+        letter_case_(target == CaseTarget::kUpper ? platform::LetterCase::kUpper
+                                                  : platform::LetterCase::kLower) {
+    for (std::size_t byte = 0; byte < byte_map_.size(); ++byte) {
+      byte_map_[byte] = static_cast<char>(MapByte(static_cast<unsigned char>(byte)));
     }
-    const std::uint32_t code_point = platform::MapCodePointCase(character.code_point, letter_case);
-    encoded.clear();
-    if (IsValidCodePoint(code_point)) EncodeUtf8(code_point, encoded);
-    if (encoded.size() == character.length) {
-      mapped += encoded;
-    } else {
-      mapped += name.substr(i, character.length);
-    }
-    i += character.length;
   }
-  return mapped;
-}
+
+  // Every mapping below keeps the length of each character, so the name
+  // keeps its length in bytes.
+  std::string Map(std::string_view name) const {
+    std::string mapped(name);
+    if (code_page_.IsUtf8()) {
+      MapUtf8(mapped);
+      return mapped;
+    }
+    for (std::size_t i = 0; i < mapped.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(mapped[i]);
+      // A lead byte and the byte after it stay as they are, so a trail byte
+      // that looks like a letter is never touched.
+      if (code_page_.IsLeadByte(byte)) {
+        ++i;
+      } else {
+        mapped[i] = byte_map_[byte];
+      }
+    }
+    return mapped;
+  }
+
+ private:
+  unsigned char MapByte(unsigned char byte) const {
+    // On a double-byte code page only the ASCII letters change.
+    if (code_page_.IsDoubleByte()) {
+      const bool upper = letter_case_ == platform::LetterCase::kUpper;
+      if (upper && byte >= 'a' && byte <= 'z') return static_cast<unsigned char>(byte - 'a' + 'A');
+      if (!upper && byte >= 'A' && byte <= 'Z') return static_cast<unsigned char>(byte - 'A' + 'a');
+      return byte;
+    }
+    if (code_page_.IsUtf8()) {
+      if (byte >= 0x80) return byte;
+      const std::uint32_t mapped = platform::MapCodePointCase(byte, letter_case_);
+      return mapped < 0x80 ? static_cast<unsigned char>(mapped) : byte;
+    }
+    return platform::MapByteCase(byte, letter_case_);
+  }
+
+  // A character whose mapping has another length in bytes keeps its bytes;
+  // malformed bytes are copied.
+  void MapUtf8(std::string& name) const {
+    std::array<char, 4> encoded{};
+    for (std::size_t i = 0; i < name.size();) {
+      const auto byte = static_cast<unsigned char>(name[i]);
+      if (byte < 0x80) {
+        name[i] = byte_map_[byte];
+        ++i;
+        continue;
+      }
+      const Utf8Character character = DecodeUtf8(name, i);
+      if (character.length == 0) {
+        ++i;
+        continue;
+      }
+      const std::uint32_t mapped = platform::MapCodePointCase(character.code_point, letter_case_);
+      if (EncodeUtf8(mapped, encoded) == character.length) {
+        name.replace(i, character.length, encoded.data(), character.length);
+      }
+      i += character.length;
+    }
+  }
+
+  const CodePage& code_page_;
+  platform::LetterCase letter_case_;
+  std::array<char, 256> byte_map_{};
+};
 
 }  // namespace
 
 std::string MapCase(std::string_view name, CaseTarget target, const CodePage& code_page) {
-  if (code_page.IsDoubleByte()) return MapDoubleByte(name, target, code_page);
-  if (code_page.IsUtf8()) return MapUtf8(name, target);
-  return MapSingleByte(name, target);
+  return CaseMapping(target, code_page).Map(name);
 }
 
 // Files and folders move alike, so the list mode changes nothing here.
 void ChangeCaseOfSelection(const EntryList& entries, ListMode /*list_mode*/, CaseTarget target) {
-  const CodePage& code_page = CodePage::System();
+  const CaseMapping mapping(target, CodePage::System());
   const int count = entries.Count();
   for (int index = 0; index < count; ++index) {
     if (!entries.Selected(index)) continue;
     const std::string name = entries.Name(index);
-    platform::MoveEntry(name, MapCase(name, target, code_page));
+    platform::MoveEntry(name, mapping.Map(name));
   }
 }
 
