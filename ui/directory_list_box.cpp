@@ -12,8 +12,8 @@
 #include <utility>
 
 #include "engine/current_directory.h"
+#include "platform/directory_search.h"
 #include "platform/drives.h"
-#include "platform/subdirectories.h"
 #include "ui/directory_rows_model.h"
 #include "ui/error_box.h"
 
@@ -70,6 +70,17 @@ class DirectoryRowDelegate : public QStyledItemDelegate {
     return QSize(width, std::max(metrics.height(), kIconHeight + 1));
   }
 };
+
+// The subdirectories the tree shows: a leading "." is the hidden attribute here.
+std::vector<std::string> VisibleSubdirectoryNames(const std::string& directory) {
+  std::vector<std::string> names;
+  platform::DirectorySearch search(directory, platform::EntryKind::kDirectory);
+  std::string_view name;
+  while (search.Next(name)) {
+    if (name.front() != '.') names.emplace_back(name);
+  }
+  return names;
+}
 
 }  // namespace
 
@@ -141,7 +152,7 @@ void TDirectoryListBox::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TDirectoryListBox::BuildRows() {
   rows_->SetRows(
-      DirectoryRows(directory_, SortedForDisplay(platform::VisibleSubdirectoryNames(directory_))));
+      DirectoryRows(directory_, SortedForDisplay(VisibleSubdirectoryNames(directory_))));
   if (const int levels = LevelCount(directory_); levels > 0) {
     setCurrentIndex(rows_->index(levels - 1));
     // Levels come first, so from the top D's row is usually in sight already.
