@@ -16,6 +16,7 @@
 #include "platform/drives.h"
 #include "ui/directory_rows_model.h"
 #include "ui/error_box.h"
+#include "ui/row_background.h"
 
 namespace tallyfix {
 namespace {
@@ -36,11 +37,7 @@ class DirectoryRowDelegate : public QStyledItemDelegate {
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
-    const QStyle* style = option.widget != nullptr ? option.widget->style() : QApplication::style();
-    QStyleOptionViewItem background = option;
-    background.text.clear();
-    background.icon = QIcon();
-    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, option.widget);
+    const QStyle* style = &DrawRowBackground(*painter, option);
 
     const auto icon = static_cast<FolderIcon>(index.data(DirectoryRowsModel::kIconRole).toInt());
     const int icon_left =
