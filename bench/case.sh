@@ -54,26 +54,35 @@ while [ "$round" -le "$rounds" ]; do
   round=$((round + 1))
 done
 
-inner_tallyfix=$(median <"$work/tallyfix.inner")
-inner_floor=$(median <"$work/floor.inner")
+column() { cut -d' ' -f"$1" <"$2" | median; }
+wall_tallyfix=$(column 1 "$work/tallyfix.inner")
+wall_floor=$(column 1 "$work/floor.inner")
+cpu_tallyfix=$(column 2 "$work/tallyfix.inner")
+cpu_floor=$(column 2 "$work/floor.inner")
 process_tallyfix=$(median <"$work/tallyfix.process")
 process_floor=$(median <"$work/floor.process")
 
 echo "upper-casing $count files, median of $rounds rounds, fresh directory per run"
-printf '%-34s %10s %10s\n' "" "renames s" "process s"
-row='%-34s %10.4f %10s\n'
-printf "$row" "tallyfix ChangeCaseOfSelection" "$inner_tallyfix" "$(seconds "$process_tallyfix")"
-printf "$row" "floor: renameat2 loop" "$inner_floor" "$(seconds "$process_floor")"
-awk -v a="$inner_tallyfix" -v b="$inner_floor" \
-  'BEGIN { printf "tallyfix / floor (renames):        %.3fx (goal <= 1.1x)\n", a / b }'
+echo "(renames: the renaming alone, wall and processor time; process: the whole run)"
+head='%-32s %11s %11s %11s\n'
+row='%-32s %11.4f %11.4f %11s\n'
+printf "$head" "" "renames s" "cpu s" "process s"
+printf "$row" "tallyfix ChangeCaseOfSelection" "$wall_tallyfix" "$cpu_tallyfix" \
+  "$(seconds "$process_tallyfix")"
+printf "$row" "floor: renameat2 loop" "$wall_floor" "$cpu_floor" "$(seconds "$process_floor")"
 if [ -n "$perl_rename" ]; then
   process_perl=$(median <"$work/perl.process")
-  printf '%-34s %10s %10s\n' "perl rename 'y/a-z/A-Z/'" "" "$(seconds "$process_perl")"
-  awk -v a="$process_perl" -v b="$process_tallyfix" -v c="$process_floor" 'BEGIN {
-    printf "perl rename / tallyfix (process):  %.2fx (goal >= 2x)\n", a / b
-    printf "perl rename / floor (process):     %.2fx\n", a / c }'
-  awk -v a="$process_perl" -v b="$inner_tallyfix" 'BEGIN {
-    printf "perl rename (process) / tallyfix ChangeCaseOfSelection: %.2fx\n", a / (b * 1e9) }'
+  printf "$head" "perl rename 'y/a-z/A-Z/'" "" "" "$(seconds "$process_perl")"
+fi
+awk -v a="$wall_tallyfix" -v b="$wall_floor" -v c="$cpu_tallyfix" -v d="$cpu_floor" 'BEGIN {
+  printf "tallyfix / floor, renames:        %.3fx (goal <= 1.1x)\n", a / b
+  printf "tallyfix / floor, processor time: %.3fx\n", c / d }'
+if [ -n "$perl_rename" ]; then
+  awk -v a="$process_perl" -v b="$process_tallyfix" -v c="$process_floor" -v d="$wall_tallyfix" '
+    BEGIN {
+      printf "perl rename / tallyfix, process:  %.2fx (goal >= 2x)\n", a / b
+      printf "perl rename / floor, process:     %.2fx\n", a / c
+      printf "perl rename process / tallyfix renames: %.2fx\n", a / (d * 1e9) }'
 else
   echo "perl rename not installed (scripts/install-deps --bench): not compared"
 fi

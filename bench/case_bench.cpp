@@ -4,9 +4,11 @@
 //   case_bench tallyfix DIR     ChangeCaseOfSelection with every file selected
 //   case_bench floor DIR        renameat2 per name, mapped to ASCII upper case
 //   case_bench check DIR        fails unless every name is in upper case
-// The timed modes print the seconds of the renaming alone.
+// The timed modes print the seconds of the renaming alone: wall-clock time,
+// then the processor time (user and system) it took.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,12 +65,22 @@ int Make(const char* directory, int count) {
   return 0;
 }
 
+double ProcessorSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 template <typename Rename>
 int Timed(Rename rename) {
+  const double processor_start = ProcessorSeconds();
   const auto start = std::chrono::steady_clock::now();
   rename();
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  std::printf("%.6f\n", elapsed.count());
+  std::printf("%.6f %.6f\n", elapsed.count(), ProcessorSeconds() - processor_start);
   return 0;
 }
 

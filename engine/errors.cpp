@@ -18,18 +18,27 @@ std::string InOutMessage(int code) {
   }
 }
 
+// The text in single quotes, as the messages name it.
+std::string Quoted(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted.append(1, '\'').append(text).append(1, '\'');
+  return quoted;
+}
+
 }  // namespace
 
 ConversionError::ConversionError(std::string_view text)
-    : std::runtime_error("'" + std::string(text) + "' は整数ではありません") {}
+    : std::runtime_error(Quoted(text).append(" は整数ではありません")) {}
 
 ConversionError::ConversionError(WholeMessage, const std::string& message)
     : std::runtime_error(message) {}
 
 SumOutOfRangeError::SumOutOfRangeError(std::string_view digit_run, std::string_view delta_text)
-    : ConversionError(WholeMessage{}, "'" + std::string(digit_run) + "' に '" +
-                                          std::string(delta_text) +
-                                          "' を足すと整数の範囲を超えます") {}
+    : ConversionError(WholeMessage{}, Quoted(digit_run)
+                                          .append(" に ")
+                                          .append(Quoted(delta_text))
+                                          .append(" を足すと整数の範囲を超えます")) {}
 
 InOutError::InOutError(int code) : std::runtime_error(InOutMessage(code)), code_(code) {}
 

@@ -12,10 +12,11 @@
 #include <utility>
 
 #include "engine/current_directory.h"
+#include "platform/directory_search.h"
 #include "platform/drives.h"
-#include "platform/subdirectories.h"
 #include "ui/directory_rows_model.h"
 #include "ui/error_box.h"
+#include "ui/row_background.h"
 
 namespace tallyfix {
 namespace {
@@ -36,11 +37,7 @@ class DirectoryRowDelegate : public QStyledItemDelegate {
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
-    const QStyle* style = option.widget != nullptr ? option.widget->style() : QApplication::style();
-    QStyleOptionViewItem background = option;
-    background.text.clear();
-    background.icon = QIcon();
-    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, option.widget);
+    const QStyle* style = &DrawRowBackground(*painter, option);
 
     const auto icon = static_cast<FolderIcon>(index.data(DirectoryRowsModel::kIconRole).toInt());
     const int icon_left =
@@ -70,6 +67,17 @@ class DirectoryRowDelegate : public QStyledItemDelegate {
     return QSize(width, std::max(metrics.height(), kIconHeight + 1));
   }
 };
+
+// The subdirectories the tree shows: a leading "." is the hidden attribute here.
+std::vector<std::string> VisibleSubdirectoryNames(const std::string& directory) {
+  std::vector<std::string> names;
+  platform::DirectorySearch search(directory, platform::EntryKind::kDirectory);
+  std::string_view name;
+  while (search.Next(name)) {
+    if (name.front() != '.') names.emplace_back(name);
+  }
+  return names;
+}
 
 }  // namespace
 
@@ -141,7 +149,7 @@ void TDirectoryListBox::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TDirectoryListBox::BuildRows() {
   rows_->SetRows(
-      DirectoryRows(directory_, SortedForDisplay(platform::VisibleSubdirectoryNames(directory_))));
+      DirectoryRows(directory_, SortedForDisplay(VisibleSubdirectoryNames(directory_))));
   if (const int levels = LevelCount(directory_); levels > 0) {
     setCurrentIndex(rows_->index(levels - 1));
     // Levels come first, so from the top D's row is usually in sight already.

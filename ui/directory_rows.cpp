@@ -1,9 +1,8 @@
 #include "ui/directory_rows.h"
 
-#include <QCollator>
-#include <QString>
 #include <algorithm>
-#include <utility>
+
+#include "ui/name_order.h"
 
 namespace tallyfix {
 namespace {
@@ -57,21 +56,7 @@ std::string LevelPath(const std::string& directory, int level) {
 }
 
 std::vector<std::string> SortedForDisplay(std::vector<std::string> names) {
-  QCollator collator;
-  collator.setCaseSensitivity(Qt::CaseInsensitive);
-  std::vector<std::pair<QString, std::string>> keyed;
-  keyed.reserve(names.size());
-  for (std::string& name : names) {
-    keyed.emplace_back(QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size())),
-                       std::move(name));
-  }
-  // compare() rather than sortKey(): sort keys lose the case folding in the C locale.
-  std::sort(keyed.begin(), keyed.end(), [&collator](const auto& a, const auto& b) {
-    const int order = collator.compare(a.first, b.first);
-    return order != 0 ? order < 0 : a.second < b.second;
-  });
-  names.clear();
-  for (auto& [display, name] : keyed) names.push_back(std::move(name));
+  NameOrder::System().Sort(names);
   return names;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/case_commands.h"
 #include "engine/current_directory.h"
 #include "ui/error_box.h"
+#include "ui/row_background.h"
 
 namespace tallyfix {
 namespace {
@@ -89,11 +90,7 @@ class DriveRowDelegate : public QStyledItemDelegate {
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
-    const QStyle* style = option.widget != nullptr ? option.widget->style() : QApplication::style();
-    QStyleOptionViewItem background = option;
-    background.text.clear();
-    background.icon = QIcon();
-    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, option.widget);
+    const QStyle* style = &DrawRowBackground(*painter, option);
     const bool selected = (option.state & QStyle::State_Selected) != 0;
     PaintDriveRow(*painter, *style, option.rect, RowDriveType(index),
                   index.data(Qt::DisplayRole).toString(),

@@ -5,6 +5,7 @@
 #include <QStyle>
 
 #include "ui/entry_list_model.h"
+#include "ui/row_background.h"
 
 namespace tallyfix {
 
@@ -21,12 +22,7 @@ void EntryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
                              const QModelIndex& index) const {
   QStyleOptionViewItem background = option;
   initStyleOption(&background, index);
-  background.text.clear();
-  background.icon = QIcon();
-  background.features &= ~QStyleOptionViewItem::HasDecoration;
-  const QWidget* widget = option.widget;
-  QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
-  style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+  DrawRowBackground(*painter, background);
 
   const QRect& row = option.rect;
   const auto icon = static_cast<EntryIcon>(index.data(EntryListModel::kIconRole).toInt());

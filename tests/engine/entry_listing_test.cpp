@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +61,17 @@ TEST(SubDirectoriesTest, NoneWhereThereAreNoneOrTheDirectoryIsMissing) {
     GetSubDirectories(path, list);
     EXPECT_EQ(list.Count(), 0) << path;
   }
+}
+
+TEST(SubDirectoriesTest, RootListsEveryFolderOfIt) {
+  std::vector<std::string> expected;
+  for (const auto& entry : std::filesystem::directory_iterator("/")) {
+    std::error_code ignored;
+    if (entry.is_directory(ignored)) expected.push_back(entry.path().filename().string());
+  }
+  VectorEntryList list;
+  GetSubDirectories("/", list);
+  EXPECT_EQ(Sorted(list.Names()), Sorted(expected));
 }
 
 TEST(SubDirectoriesTest, FillsTheListInOneBulkAdd) {
