@@ -99,17 +99,21 @@ bool Holds(const std::string& mount_point, const std::string& path) {
   return path == mount_point || (path.starts_with(mount_point) && path[mount_point.size()] == '/');
 }
 
-}  // namespace
-
-std::vector<Drive> ReadDrives() {
+// The drive list without a copy: the tests' made-up one, else the mount table
+// read once.
+const std::vector<Drive>& Drives() {
   if (DriveListOverride()) return *DriveListOverride();
   static const std::vector<Drive> drives = ReadMountTable();
   return drives;
 }
 
+}  // namespace
+
+std::vector<Drive> ReadDrives() { return Drives(); }
+
 std::string DriveOfPath(const std::string& path) {
   std::string drive;
-  for (const Drive& candidate : ReadDrives()) {
+  for (const Drive& candidate : Drives()) {
     if (candidate.mount_point.size() > drive.size() && Holds(candidate.mount_point, path)) {
       drive = candidate.mount_point;
     }
