@@ -94,11 +94,6 @@ std::vector<std::string>& EnteredDirectories() {
   return directories;
 }
 
-bool Holds(const std::string& mount_point, const std::string& path) {
-  if (mount_point == "/") return path.starts_with('/');
-  return path == mount_point || (path.starts_with(mount_point) && path[mount_point.size()] == '/');
-}
-
 // The drive list without a copy: the tests' made-up one, else the mount table
 // read once.
 const std::vector<Drive>& Drives() {
@@ -114,7 +109,7 @@ std::vector<Drive> ReadDrives() { return Drives(); }
 std::string DriveOfPath(const std::string& path) {
   std::string drive;
   for (const Drive& candidate : Drives()) {
-    if (candidate.mount_point.size() > drive.size() && Holds(candidate.mount_point, path)) {
+    if (candidate.mount_point.size() > drive.size() && IsAtOrBelow(path, candidate.mount_point)) {
       drive = candidate.mount_point;
     }
   }

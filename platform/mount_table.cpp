@@ -18,11 +18,6 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
   return fields;
 }
 
-bool IsAtOrBelow(std::string_view path, std::string_view directory) {
-  return path == directory || (path.size() > directory.size() && path.starts_with(directory) &&
-                               path[directory.size()] == '/');
-}
-
 // Kernel and system file systems nobody keeps files on.
 bool IsSystemType(std::string_view fs_type) {
   static constexpr std::array<std::string_view, 23> kTypes = {
@@ -54,6 +49,12 @@ bool IsBlockDeviceMount(const MountEntry& mount) {
 }
 
 }  // namespace
+
+bool IsAtOrBelow(std::string_view path, std::string_view directory) {
+  if (directory == "/") return path.starts_with('/');
+  return path == directory || (path.size() > directory.size() && path.starts_with(directory) &&
+                               path[directory.size()] == '/');
+}
 
 std::string UnescapeOctal(std::string_view text) {
   std::string result;

@@ -33,6 +33,10 @@ struct MountFacts {
 // wins), typed, ordered by mount point with "/" first.
 std::vector<Drive> DrivesFromMounts(const std::vector<MountEntry>& mounts, const MountFacts& facts);
 
+// Whether path is directory itself or lies below it; "/" holds every absolute
+// path.
+bool IsAtOrBelow(std::string_view path, std::string_view directory);
+
 // Undoes mountinfo's octal escapes ("\040" for a blank).
 std::string UnescapeOctal(std::string_view text);
 
