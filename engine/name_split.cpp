@@ -13,10 +13,6 @@ namespace {
 // Widths above this are written without leading zeros.
 constexpr std::size_t kMaxPaddedWidth = 16;
 
-bool IsLead(const CodePage& code_page, unsigned char byte) {
-  return code_page.IsDoubleByte() && byte != 0 && code_page.IsLeadByte(byte);
-}
-
 bool IsDigitValue(unsigned char byte) { return byte >= '0' && byte <= '9'; }
 
 std::string WriteNumber(std::int64_t value, std::size_t width) {
@@ -36,7 +32,7 @@ void SplitAtNumber(std::string_view name, std::string& prefix, std::string& rest
   std::size_t start = 0;
   while (start < name.size()) {
     const auto byte = static_cast<unsigned char>(name[start]);
-    if (IsLead(code_page, byte)) {
+    if (code_page.IsLeadByte(byte)) {
       start += 2;
     } else if (IsDigitValue(byte)) {
       break;
@@ -53,7 +49,7 @@ void SplitAtNumber(std::string_view name, std::string& prefix, std::string& rest
   std::size_t end = start + 1;
   while (end < name.size()) {
     const auto byte = static_cast<unsigned char>(name[end]);
-    if (IsLead(code_page, byte) || !IsDigitValue(byte)) break;
+    if (code_page.IsLeadByte(byte) || !IsDigitValue(byte)) break;
     ++end;
   }
   prefix.assign(name.substr(0, start));
