@@ -9,13 +9,12 @@ namespace {
 
 using Ranges = std::vector<std::pair<unsigned char, unsigned char>>;
 
-CodePage FromCodeSet(std::string code_set) {
-  for (char& c : code_set) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+// The name compared in upper case without "-" and "_": "Shift_JIS" is "SHIFTJIS".
+CodePage FromCodeSet(std::string_view code_set) {
   std::string bare;
   for (char c : code_set) {
-    if (c != '-' && c != '_') bare += c;
+    if (c == '-' || c == '_') continue;
+    bare += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
   }
   if (bare == "UTF8") return CodePage::Utf8();
   if (bare == "SHIFTJIS" || bare == "SJIS" || bare == "CP932" || bare == "WINDOWS31J") {
