@@ -23,21 +23,9 @@
 #include "engine/case_commands.h"
 #include "engine/code_page.h"
 #include "engine/entry_list.h"
+#include "tests/support/vector_entry_list.h"
 
 namespace {
-
-class SelectedNames : public tallyfix::EntryList {
- public:
-  explicit SelectedNames(std::vector<std::string> names) : names_(std::move(names)) {}
-  int Count() const override { return static_cast<int>(names_.size()); }
-  std::string Name(int index) const override { return names_[index]; }
-  bool Selected(int) const override { return true; }
-  void Clear() override { names_.clear(); }
-  void Add(std::string name) override { names_.push_back(std::move(name)); }
-
- private:
-  std::vector<std::string> names_;
-};
 
 // The directory's names in sorted order, as the entry list holds them.
 std::vector<std::string> SortedNames(const char* directory) {
@@ -113,7 +101,9 @@ int main(int argc, char** argv) {
   if (mode == "tallyfix") {
     // The program reads its code page once at start-up, not during a command.
     tallyfix::CodePage::System();
-    const SelectedNames list(names);
+    std::vector<tallyfix::VectorEntryList::Entry> selected;
+    for (const std::string& name : names) selected.push_back({name, true});
+    const tallyfix::VectorEntryList list(std::move(selected));
     return Timed([&] {
       tallyfix::ChangeCaseOfSelection(list, tallyfix::ListMode::kFile,
                                       tallyfix::CaseTarget::kUpper);
