@@ -1,6 +1,5 @@
 #include "ui/directory_browser.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QKeyEvent>
