@@ -80,6 +80,8 @@ class TDirectoryListBox : public QListView {
 
  private:
   void BuildRows();
+  // Enters path, makes it D, rebuilds the rows and raises the change event.
+  void MoveTo(const std::string& path);
   void RaiseChange();
 
   DirectoryRowsModel* rows_;

@@ -1,6 +1,5 @@
 #include "ui/directory_browser.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QKeyEvent>
@@ -95,10 +94,7 @@ const std::string& TDirectoryListBox::Directory() const { return directory_; }
 
 void TDirectoryListBox::SetDrive(const std::string& drive) {
   if (drive == platform::DriveOfPath(directory_)) return;
-  EnterDirectory(platform::DriveCurrentDirectory(drive));
-  directory_ = CurrentDirectory();
-  BuildRows();
-  RaiseChange();
+  MoveTo(platform::DriveCurrentDirectory(drive));
 }
 
 void TDirectoryListBox::Rebuild() {
@@ -109,13 +105,8 @@ void TDirectoryListBox::Rebuild() {
 void TDirectoryListBox::OpenRow(int row) {
   const int levels = LevelCount(directory_);
   if (row < 0 || row >= RowCount() || row == levels - 1) return;
-  const std::string target =
-      row < levels ? LevelPath(directory_, row)
-                   : (directory_ == "/" ? "" : directory_) + "/" + rows_->Row(row).name;
-  EnterDirectory(target);
-  directory_ = CurrentDirectory();
-  BuildRows();
-  RaiseChange();
+  MoveTo(row < levels ? LevelPath(directory_, row)
+                      : (directory_ == "/" ? "" : directory_) + "/" + rows_->Row(row).name);
 }
 
 void TDirectoryListBox::SetOnChange(std::function<void()> on_change) {
@@ -156,6 +147,12 @@ void TDirectoryListBox::BuildRows() {
     scrollToTop();
     if (isVisible()) scrollTo(currentIndex());
   }
+}
+
+void TDirectoryListBox::MoveTo(const std::string& path) {
+  EnterDirectory(path);
+  directory_ = CurrentDirectory();
+  Rebuild();
 }
 
 void TDirectoryListBox::RaiseChange() {

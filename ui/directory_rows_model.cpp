@@ -1,7 +1,8 @@
 #include "ui/directory_rows_model.h"
 
-#include <QString>
 #include <utility>
+
+#include "ui/display_name.h"
 
 namespace tallyfix {
 
@@ -20,7 +21,7 @@ QVariant DirectoryRowsModel::data(const QModelIndex& index, int role) const {
   const DirectoryRow& row = Row(index.row());
   switch (role) {
     case Qt::DisplayRole:
-      return QString::fromLocal8Bit(row.name.data(), static_cast<qsizetype>(row.name.size()));
+      return DisplayName(row.name);
     case kIconRole:
       return static_cast<int>(row.icon);
     case kIconLeftRole:

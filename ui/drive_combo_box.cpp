@@ -1,6 +1,5 @@
 #include "ui/directory_browser.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QPainter>
@@ -13,6 +12,7 @@
 
 #include "engine/case_commands.h"
 #include "engine/current_directory.h"
+#include "ui/display_name.h"
 #include "ui/error_box.h"
 #include "ui/row_background.h"
 
@@ -25,15 +25,13 @@ constexpr int kIconHeight = 11;
 constexpr int kTextGap = 6;
 constexpr int kDriveTypeRole = Qt::UserRole;
 
-QString Display(const std::string& bytes) {
-  return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
+QString Lowered(const std::string& bytes) {
+  return DisplayName(MapCase(bytes, CaseTarget::kLower));
 }
-
-QString Lowered(const std::string& bytes) { return Display(MapCase(bytes, CaseTarget::kLower)); }
 
 // The mount point stands where a drive letter would.
 QString DriveRowText(const platform::Drive& drive) {
-  const QString mount_point = Display(drive.mount_point);
+  const QString mount_point = DisplayName(drive.mount_point);
   const QString bracketed_label = QStringLiteral("[") + Lowered(drive.label) + QStringLiteral("]");
   switch (drive.type) {
     case platform::DriveType::kRemovable:

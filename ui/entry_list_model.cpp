@@ -1,7 +1,8 @@
 #include "ui/entry_list_model.h"
 
-#include <QString>
 #include <utility>
+
+#include "ui/display_name.h"
 
 namespace tallyfix {
 
@@ -14,7 +15,7 @@ QVariant EntryListModel::data(const QModelIndex& index, int role) const {
   const Row& row = At(index.row());
   switch (role) {
     case Qt::DisplayRole:
-      return QString::fromLocal8Bit(row.name.data(), static_cast<qsizetype>(row.name.size()));
+      return DisplayName(row.name);
     case kIconRole:
       return static_cast<int>(row.icon);
     default:

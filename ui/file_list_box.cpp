@@ -2,7 +2,6 @@
 
 #include <QItemSelectionModel>
 #include <QShowEvent>
-#include <algorithm>
 #include <utility>
 
 #include "engine/current_directory.h"
@@ -58,11 +57,7 @@ void TFileListBox::AddMany(std::vector<std::string> names) {
     EntryList::AddMany(std::move(names));
     return;
   }
-  NameOrder::System().Sort(names);
-  std::vector<EntryListModel::Row> rows;
-  rows.reserve(names.size());
-  for (std::string& name : names) rows.push_back({std::move(name), EntryIcon::kNone});
-  model_->Reset(std::move(rows));
+  ShowSorted(std::move(names), false);
 }
 
 void TFileListBox::SetSelected(int index, bool selected) {
@@ -96,16 +91,8 @@ void TFileListBox::ReadDirectory() {
   if (!HasWindow()) return;
   EnterDirectory(directory_);
   ReadingWaitCursor cursor;
-  std::vector<std::string> names =
-      GetFiles(".", [&cursor](std::size_t found) { cursor.EntryPlaced(found - 1); });
-  NameOrder::System().Sort(names);
-  std::vector<EntryListModel::Row> rows;
-  rows.reserve(names.size());
-  for (std::string& name : names) {
-    const EntryIcon icon = HasExecutableExtension(name) ? EntryIcon::kExecutable : EntryIcon::kFile;
-    rows.push_back({std::move(name), icon});
-  }
-  model_->Reset(std::move(rows));
+  ShowSorted(GetFiles(".", [&cursor](std::size_t found) { cursor.EntryPlaced(found - 1); }),
+             true);
 }
 
 void TFileListBox::showEvent(QShowEvent* event) {
@@ -116,6 +103,18 @@ void TFileListBox::showEvent(QShowEvent* event) {
 }
 
 bool TFileListBox::HasWindow() const { return testAttribute(Qt::WA_WState_Created); }
+
+void TFileListBox::ShowSorted(std::vector<std::string> names, bool with_icons) {
+  NameOrder::System().Sort(names);
+  std::vector<EntryListModel::Row> rows;
+  rows.reserve(names.size());
+  for (std::string& name : names) {
+    EntryIcon icon = EntryIcon::kNone;
+    if (with_icons) icon = HasExecutableExtension(name) ? EntryIcon::kExecutable : EntryIcon::kFile;
+    rows.push_back({std::move(name), icon});
+  }
+  model_->Reset(std::move(rows));
+}
 
 void TFileListBox::MoveTo(const std::string& path) {
   EnterDirectory(path);

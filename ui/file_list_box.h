@@ -51,6 +51,9 @@ class TFileListBox : public QListView, public EntryList {
 
  private:
   bool HasWindow() const;
+  // Replaces every entry with names in sorted order, with their file icons
+  // or none.
+  void ShowSorted(std::vector<std::string> names, bool with_icons);
   // Enters path, makes it the list's directory and reads it.
   void MoveTo(const std::string& path);
 

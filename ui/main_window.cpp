@@ -98,15 +98,15 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   // Entries from the event loop go through the error box; the components
   // guard their own entries, so their change events run the handlers bare and
   // an error ends the component's step too.
-  connect(PMBtn, &QPushButton::clicked, this, [this] { RunGuarded([this] { PMBtnClick(); }); });
-  connect(UpperBtn, &QPushButton::clicked, this,
-          [this] { RunGuarded([this] { UpperBtnClick(); }); });
-  connect(LowerBtn, &QPushButton::clicked, this,
-          [this] { RunGuarded([this] { LowerBtnClick(); }); });
-  connect(Exit1, &QAction::triggered, this, [this] { RunGuarded([this] { Exit1Click(); }); });
+  const auto guarded = [this](void (TForm1::*handler)()) {
+    return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
+  };
+  connect(PMBtn, &QPushButton::clicked, this, guarded(&TForm1::PMBtnClick));
+  connect(UpperBtn, &QPushButton::clicked, this, guarded(&TForm1::UpperBtnClick));
+  connect(LowerBtn, &QPushButton::clicked, this, guarded(&TForm1::LowerBtnClick));
+  connect(Exit1, &QAction::triggered, this, guarded(&TForm1::Exit1Click));
   // Only the user's choice raises the change event, never a change in code.
-  connect(ComboBox1, &QComboBox::activated, this,
-          [this] { RunGuarded([this] { ComboBox1Change(); }); });
+  connect(ComboBox1, &QComboBox::activated, this, guarded(&TForm1::ComboBox1Change));
   DriveComboBox1->SetOnChange([this] { DriveComboBox1Change(); });
   DirectoryListBox1->SetOnChange([this] { DirectoryListBox1Change(); });
 

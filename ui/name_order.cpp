@@ -9,16 +9,14 @@
 #include <cstring>
 #include <iterator>
 
+#include "ui/display_name.h"
+
 namespace tallyfix {
 
 namespace {
 
 constexpr int kFirstPrintable = 0x20;
 constexpr int kLastPrintable = 0x7e;
-
-QString Decode(std::string_view name) {
-  return QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size()));
-}
 
 // An all-ASCII name widened for the collator; a name fits the inline buffer.
 class AsciiView {
@@ -112,12 +110,15 @@ void NameOrder::LearnAsciiRanks() {
   std::vector<char> bytes;
   for (int c = kFirstPrintable; c <= kLastPrintable; ++c) bytes.push_back(static_cast<char>(c));
   std::stable_sort(bytes.begin(), bytes.end(), [&](char a, char b) {
-    return collator_.compare(Decode({&a, 1}), Decode({&b, 1})) < 0;
+    return collator_.compare(DisplayName({&a, 1}), DisplayName({&b, 1})) < 0;
   });
   std::array<unsigned char, 256> rank{};
   unsigned char next = 1;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (i > 0 && collator_.compare(Decode({&bytes[i - 1], 1}), Decode({&bytes[i], 1})) != 0) ++next;
+    if (i > 0 &&
+        collator_.compare(DisplayName({&bytes[i - 1], 1}), DisplayName({&bytes[i], 1})) != 0) {
+      ++next;
+    }
     rank[static_cast<unsigned char>(bytes[i])] = next;
   }
   // Every name of one and two characters, in rank order (a prefix first),
@@ -139,7 +140,9 @@ void NameOrder::LearnAsciiRanks() {
                    [&](const std::string& a, const std::string& b) { return rank_sign(a, b) < 0; });
   for (std::size_t i = 1; i < samples.size(); ++i) {
     const int expected = rank_sign(samples[i - 1], samples[i]);
-    if (Sign(collator_.compare(Decode(samples[i - 1]), Decode(samples[i]))) != expected) return;
+    if (Sign(collator_.compare(DisplayName(samples[i - 1]), DisplayName(samples[i]))) != expected) {
+      return;
+    }
   }
   ascii_rank_ = rank;
 }
@@ -158,7 +161,7 @@ NameOrder::Key NameOrder::MakeKey(std::string_view name, std::uint32_t index,
         scratch.ranks.pop_back();
       }
       key.decoded = static_cast<std::int32_t>(scratch.decoded.size());
-      scratch.decoded.push_back(Decode(name));
+      scratch.decoded.push_back(DisplayName(name));
       return key;
     }
     if (key.length < 8) key.head |= std::uint64_t{rank} << (8 * (7 - key.length));

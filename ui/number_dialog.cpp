@@ -35,8 +35,7 @@ TDalog1::TDalog1(QWidget* parent)
 
 int TDalog1::ShowModal() {
   Place();
-  if (!shown_before_) {
-    shown_before_ = true;
+  if (!last_dismissal_) {
     NumEdit->selectAll();
     NumEdit->setFocus();
   }
@@ -46,10 +45,8 @@ int TDalog1::ShowModal() {
 void TDalog1::Button1Click() { close(); }
 
 void TDalog1::done(int result) {
-  last_position_ = pos();
-  last_screen_ = screen()->geometry();
-  kept_field_ = FieldState{NumEdit->cursorPosition(), NumEdit->selectionStart(),
-                           NumEdit->selectionLength()};
+  last_dismissal_ = Dismissal{pos(), screen()->geometry(), NumEdit->cursorPosition(),
+                              NumEdit->selectionStart(), NumEdit->selectionLength()};
   QDialog::done(result);
 }
 
@@ -57,8 +54,8 @@ void TDalog1::setVisible(bool visible) {
   QDialog::setVisible(visible);
   // Showing and hiding pass focus events to the field that select or drop
   // its text; it gets back what it had when the dialog was dismissed.
-  if (visible && kept_field_) {
-    const FieldState& kept = *kept_field_;
+  if (visible && last_dismissal_) {
+    const Dismissal& kept = *last_dismissal_;
     if (kept.selection_length == 0) {
       NumEdit->setCursorPosition(kept.cursor);
     } else if (kept.cursor == kept.selection_start) {
@@ -93,8 +90,9 @@ void TDalog1::Place() {
   create();
   const QSize outer = size().grownBy(windowHandle()->frameMargins());
   const QRect screen = OwnerScreen()->geometry();
-  move(shown_before_ ? CarriedOnto(last_position_, last_screen_, screen, outer)
-                     : CentredOn(screen, outer));
+  move(last_dismissal_
+           ? CarriedOnto(last_dismissal_->position, last_dismissal_->screen, screen, outer)
+           : CentredOn(screen, outer));
 }
 
 }  // namespace tallyfix

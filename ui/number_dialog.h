@@ -39,7 +39,11 @@ class TDalog1 : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  struct FieldState {
+  // Where the dialog was and what the field's cursor and selection were when
+  // it was last dismissed.
+  struct Dismissal {
+    QPoint position;
+    QRect screen;
     int cursor;
     int selection_start;
     int selection_length;
@@ -49,11 +53,8 @@ class TDalog1 : public QDialog {
   QScreen* OwnerScreen() const;
   void Place();
 
-  bool shown_before_ = false;
-  QPoint last_position_;
-  QRect last_screen_;
-  // The field's cursor and selection when the dialog was last dismissed.
-  std::optional<FieldState> kept_field_;
+  // None before the first showing ends.
+  std::optional<Dismissal> last_dismissal_;
 };
 
 }  // namespace tallyfix
