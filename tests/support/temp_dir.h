@@ -41,10 +41,6 @@ class TempDir {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   void MakeDir(const std::string& name) const { std::filesystem::create_directories(*this / name); }
-  bool Exists(const std::string& name) const {
-    std::error_code ignored;
-    return std::filesystem::exists(std::filesystem::symlink_status(*this / name, ignored));
-  }
   // The names in a folder (relative to this directory), sorted.
   std::set<std::string> Names(const std::string& folder = ".") const {
     std::set<std::string> names;
