@@ -9,13 +9,23 @@ namespace tallyfix {
 
 void RenumberSelection(const std::string& shown_directory, const EntryList& entries,
                        ListMode list_mode, std::string_view delta_text) {
+  NoProgress progress;
+  RenumberSelection(shown_directory, entries, list_mode, delta_text, progress);
+}
+
+void RenumberSelection(const std::string& shown_directory, const EntryList& entries,
+                       ListMode list_mode, std::string_view delta_text,
+                       CommandProgress& progress) {
   // Plain concatenation: at "/" the work folder is "//temp", which is "/temp".
   const std::string work_folder = shown_directory + "/temp";
   platform::MakeDirectory(work_folder);
   const int count = entries.Count();
+  const int total = CountSelected(entries, count);
+  int done = 0;
   for (int index = 0; index < count; ++index) {
     if (!entries.Selected(index)) continue;
     const std::string name = entries.Name(index);
+    if (!progress.BeforeEntry(done++, total, name)) return;
     const std::string target = work_folder + "/" + RenumberName(name, delta_text);
     if (list_mode == ListMode::kFile) {
       platform::CopyFileReplacing(shown_directory + "/" + name, target);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/command_progress.h"
 #include "engine/entry_list.h"
 
 namespace tallyfix {
@@ -15,6 +16,10 @@ namespace tallyfix {
 // error stops the command at its entry and propagates.
 void RenumberSelection(const std::string& shown_directory, const EntryList& entries,
                        ListMode list_mode, std::string_view delta_text);
+// As above, asking progress before each selected entry whether to go on.
+void RenumberSelection(const std::string& shown_directory, const EntryList& entries,
+                       ListMode list_mode, std::string_view delta_text,
+                       CommandProgress& progress);
 
 }  // namespace tallyfix
 
