@@ -25,6 +25,13 @@ TFileListBox::TFileListBox(QWidget* parent)
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setUniformItemSizes(true);
   setSpacing(0);
+  const auto forget_selection = [this] { selection_read_ = false; };
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, forget_selection);
+  connect(model_, &QAbstractItemModel::modelReset, this, forget_selection);
+  connect(model_, &QAbstractItemModel::rowsInserted, this, forget_selection);
+  connect(model_, &QAbstractItemModel::rowsRemoved, this, forget_selection);
+  connect(model_, &QAbstractItemModel::rowsMoved, this, forget_selection);
+  connect(model_, &QAbstractItemModel::layoutChanged, this, forget_selection);
 }
 
 int TFileListBox::Count() const { return model_->rowCount(); }
@@ -32,7 +39,9 @@ int TFileListBox::Count() const { return model_->rowCount(); }
 std::string TFileListBox::Name(int index) const { return model_->At(index).name; }
 
 bool TFileListBox::Selected(int index) const {
-  return selectionModel()->isSelected(model_->index(index));
+  if (!selection_read_) ReadSelection();
+  return index >= 0 && static_cast<std::size_t>(index) < selection_flags_.size() &&
+         selection_flags_[static_cast<std::size_t>(index)];
 }
 
 void TFileListBox::Clear() { model_->Reset({}); }
@@ -100,6 +109,16 @@ void TFileListBox::showEvent(QShowEvent* event) {
   if (shown_before_) return;
   shown_before_ = true;
   RunGuarded([this] { ReadDirectory(); });
+}
+
+void TFileListBox::ReadSelection() const {
+  selection_flags_.assign(static_cast<std::size_t>(Count()), false);
+  for (const QItemSelectionRange& range : selectionModel()->selection()) {
+    for (int row = range.top(); row <= range.bottom(); ++row) {
+      selection_flags_[static_cast<std::size_t>(row)] = true;
+    }
+  }
+  selection_read_ = true;
 }
 
 bool TFileListBox::HasWindow() const { return testAttribute(Qt::WA_WState_Created); }

@@ -51,6 +51,9 @@ class TFileListBox : public QListView, public EntryList {
 
  private:
   bool HasWindow() const;
+  // Reads every selected row into selection_flags_ in one pass over the
+  // selection's ranges, so a command asks row by row at no cost per range.
+  void ReadSelection() const;
   // Replaces every entry with names in sorted order, with their file icons
   // or none.
   void ShowSorted(std::vector<std::string> names, bool with_icons);
@@ -60,6 +63,10 @@ class TFileListBox : public QListView, public EntryList {
   EntryListModel* model_;
   std::string directory_;
   bool shown_before_ = false;
+  // The selection as per-row flags, valid while selection_read_; any change
+  // of the selection or of the rows drops it.
+  mutable std::vector<bool> selection_flags_;
+  mutable bool selection_read_ = false;
 };
 
 }  // namespace tallyfix
