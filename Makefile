@@ -1,6 +1,7 @@
 # make test: install what is missing, build, run every test.
 # make run:  install what is missing, build, start Tallyfix here (or in DIR=...).
-# make bench: build and run the benchmarks beside the tools a person would use.
+# make bench: build and run the benchmarks beside the tools a person would use;
+#             fails when a goal is missed (BENCH_MILLION=1 adds 1,000,000 files).
 BUILD ?= build
 DIR ?= $(CURDIR)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
@@ -22,6 +23,7 @@ run: build
 
 bench: build
 	@scripts/install-deps --bench
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null && cmake --build $(BUILD)
 	bench/compare $(BUILD)
 
 screenshots: build
