@@ -25,9 +25,12 @@ TFileListBox::TFileListBox(QWidget* parent)
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setUniformItemSizes(true);
   setSpacing(0);
+  // A reset empties the selection; the flags follow it from there on.
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+    selection_flags_.assign(static_cast<std::size_t>(Count()), false);
+    selection_read_ = true;
+  });
   const auto forget_selection = [this] { selection_read_ = false; };
-  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, forget_selection);
-  connect(model_, &QAbstractItemModel::modelReset, this, forget_selection);
   connect(model_, &QAbstractItemModel::rowsInserted, this, forget_selection);
   connect(model_, &QAbstractItemModel::rowsRemoved, this, forget_selection);
   connect(model_, &QAbstractItemModel::rowsMoved, this, forget_selection);
@@ -102,6 +105,22 @@ void TFileListBox::ReadDirectory() {
   ReadingWaitCursor cursor;
   ShowSorted(GetFiles(".", [&cursor](std::size_t found) { cursor.EntryPlaced(found - 1); }),
              true);
+}
+
+void TFileListBox::selectionChanged(const QItemSelection& selected,
+                                    const QItemSelection& deselected) {
+  QListView::selectionChanged(selected, deselected);
+  if (!selection_read_) return;
+  const auto mark = [this](const QItemSelection& ranges, bool value) {
+    for (const QItemSelectionRange& range : ranges) {
+      if (range.bottom() >= static_cast<int>(selection_flags_.size())) return false;
+      for (int row = range.top(); row <= range.bottom(); ++row) {
+        selection_flags_[static_cast<std::size_t>(row)] = value;
+      }
+    }
+    return true;
+  };
+  selection_read_ = mark(deselected, false) && mark(selected, true);
 }
 
 void TFileListBox::showEvent(QShowEvent* event) {
