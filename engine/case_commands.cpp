@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/case_mapping.h"
+#include "platform/directory_handle.h"
 #include "platform/move_entry.h"
 
 namespace tallyfix {
@@ -168,11 +169,14 @@ std::string MapCase(std::string_view name, CaseTarget target, const CodePage& co
 // Files and folders move alike, so the list mode changes nothing here.
 void ChangeCaseOfSelection(const EntryList& entries, ListMode /*list_mode*/, CaseTarget target) {
   const CaseMapping mapping(target, CodePage::System());
+  // The current directory is opened once, so every move happens in the
+  // same folder even when it is renamed meanwhile.
+  const auto folder = platform::DirectoryHandle::Open(".");
   const int count = entries.Count();
   for (int index = 0; index < count; ++index) {
     if (!entries.Selected(index)) continue;
     const std::string name = entries.Name(index);
-    platform::MoveEntry(name, mapping.Map(name));
+    platform::MoveEntry(folder, name, mapping.Map(name));
   }
 }
 

@@ -12,7 +12,8 @@ namespace tallyfix {
 // Creates shown_directory + "/temp", then for each selected entry in list order
 // copies the file (File mode) or creates an empty folder (Folder mode) under
 // the renumbered name there. File-system failures are skipped; a conversion
-// error stops the command at its entry and propagates.
+// error stops the command at its entry and propagates. A `temp` that is no
+// directory, or a link the work folder rule refuses, gets nothing.
 void RenumberSelection(const std::string& shown_directory, const EntryList& entries,
                        ListMode list_mode, std::string_view delta_text);
 

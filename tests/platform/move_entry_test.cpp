@@ -2,9 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +16,7 @@
 #include <vector>
 
 #include "platform/move_entry_testing.h"
+#include "support/seccomp_refusal.h"
 #include "support/temp_dir.h"
 
 namespace tallyfix::platform {
@@ -126,9 +124,9 @@ struct SameEntryStandIn {
 };
 SameEntryStandIn* stand_in = nullptr;
 
-bool AnswerOfStandIn(const char* first_path, const char* second_path) {
-  stand_in->asked.push_back(std::string(first_path) + " | " + second_path);
-  if (stand_in->drop_second_link) unlink(second_path);
+bool AnswerOfStandIn(int folder, const char* first_name, const char* second_name) {
+  stand_in->asked.push_back(std::string(first_name) + " | " + second_name);
+  if (stand_in->drop_second_link) unlinkat(folder, second_name, 0);
   return true;
 }
 
@@ -142,7 +140,7 @@ TEST_F(MoveEntryTest, CaseInsensitiveFolderChangesCaseThroughATemporaryName) {
 
   EXPECT_TRUE(MoveEntry(PathOf("readme.txt"), PathOf("README.TXT")));
 
-  EXPECT_THAT(answer.asked, ElementsAre(PathOf("readme.txt") + " | " + PathOf("README.TXT")));
+  EXPECT_THAT(answer.asked, ElementsAre("readme.txt | README.TXT"));
   EXPECT_EQ(Tree(), (std::map<std::string, std::string>{{"README.TXT", "text"}}));
 }
 
@@ -170,34 +168,10 @@ TEST_F(MoveEntryTest, FailedSecondStepPutsTheOriginalNameBack) {
 
 // Makes renameat2 with flags fail with the given errno in this process, as on
 // a file system that does not take RENAME_NOREPLACE.
-bool RefuseRenameFlags(int error) {
-  constexpr unsigned kFlagsOffset =
-      offsetof(seccomp_data, args[4]) + (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? 4 : 0);
-  sock_filter filter[] = {
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 3),
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kFlagsOffset),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 0, 1, 0),
-      BPF_STMT(BPF_RET | BPF_K,
-               SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA)),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-  };
-  const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
-  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
-}
-
-// Whether a process may install such a filter here (some sandboxes forbid it).
-bool CanRefuseRenameFlags() {
-  const pid_t child = fork();
-  if (child == 0) std::_Exit(RefuseRenameFlags(EINVAL) ? 0 : 1);
-  int status = 0;
-  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-         WEXITSTATUS(status) == 0;
-}
+bool RefuseRenameFlags(int error) { return Refuse({__NR_renameat2, 4, 0xFFFFFFFFu, error}); }
 
 TEST_F(MoveEntryTest, WithoutTheNoReplaceFlagFilesMoveByLinkAndFoldersStay) {
-  if (!CanRefuseRenameFlags()) GTEST_SKIP() << "seccomp filters are not allowed here";
+  if (!CanRefuseSyscalls(__NR_renameat2)) GTEST_SKIP() << "seccomp filters are not allowed here";
   for (const int error : {EINVAL, ENOSYS}) {
     SCOPED_TRACE(error);
     dir_.Write("readme.txt", "text");
