@@ -207,9 +207,9 @@ int Rename(const char* from, const char* to, unsigned int flags) {
   if (target.error != 0) return target.error;
   const std::string wanted = target.parent + "/" + LastName(to);
   if (target.exists && target.path != source.path) {
+    // The replaced entry's name stays as it was spelt, as on FAT.
     if ((flags & RENAME_NOREPLACE) != 0) return -EEXIST;
-    if (rename(source.path.c_str(), target.path.c_str()) != 0) return -errno;
-    return Result(rename(target.path.c_str(), wanted.c_str()));
+    return Result(rename(source.path.c_str(), target.path.c_str()));
   }
   if (target.exists && (flags & RENAME_NOREPLACE) != 0 && wanted == source.path) return -EEXIST;
   return Result(rename(source.path.c_str(), wanted.c_str()));
