@@ -5,13 +5,16 @@
 #include <clocale>
 #include <cstddef>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "support/case_insensitive_volume.h"
 #include "support/temp_dir.h"
 #include "support/vector_entry_list.h"
 
@@ -278,6 +281,38 @@ TEST_F(ChangeCaseOfSelectionTest, RenamesEachSelectedEntryInPlace) {
 
     EXPECT_EQ(Tree(), c.after);
   }
+}
+
+// On a case-insensitive volume each change is a move of an entry onto its
+// own name, made through a visible intermediate name that never stays.
+TEST(ChangeCaseOnCaseInsensitiveVolumeTest, RenamesEachSelectedEntryInPlace) {
+  CaseInsensitiveVolume volume;
+  if (!volume.mounted()) GTEST_SKIP() << volume.reason();
+  CodePage::System();
+  const ScopedLocale locale("C.UTF-8");
+  ASSERT_TRUE(locale.ok());
+  std::ofstream(volume / "readme.txt") << "r";
+  std::ofstream(volume / "Photo.JPG") << "p";
+  std::ofstream(volume / "notes.txt") << "n";
+  fs::create_directory(volume / "docs");
+  std::ofstream(volume / "docs/inner.txt") << "i";
+  const fs::path saved = fs::current_path();
+  fs::current_path(volume.path());
+
+  ChangeCaseOfSelection(VectorEntryList({{"docs", true}, {"notes.txt", false},
+                                         {"Photo.JPG", true}, {"readme.txt", true}}),
+                        ListMode::kFile, CaseTarget::kUpper);
+  std::set<std::string> upper;
+  for (const auto& entry : fs::directory_iterator(".")) upper.insert(entry.path().filename());
+  ChangeCaseOfSelection(VectorEntryList({{"PHOTO.JPG", true}}), ListMode::kFile,
+                        CaseTarget::kLower);
+  std::set<std::string> lower;
+  for (const auto& entry : fs::directory_iterator(".")) lower.insert(entry.path().filename());
+  fs::current_path(saved);
+
+  EXPECT_EQ(upper, (std::set<std::string>{"DOCS", "PHOTO.JPG", "README.TXT", "notes.txt"}));
+  EXPECT_EQ(lower, (std::set<std::string>{"DOCS", "photo.jpg", "README.TXT", "notes.txt"}));
+  EXPECT_TRUE(fs::exists(volume / "DOCS/inner.txt"));
 }
 
 }  // namespace

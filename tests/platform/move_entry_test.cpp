@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/syscall.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,12 +11,16 @@
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/intermediate_names.h"
 #include "platform/move_entry_testing.h"
+#include "support/case_insensitive_volume.h"
 #include "support/seccomp_refusal.h"
 #include "support/temp_dir.h"
 
@@ -27,7 +32,10 @@ using ::testing::ElementsAre;
 
 class MoveEntryTest : public ::testing::Test {
  protected:
-  void TearDown() override { SetSameEntryCheckForTesting(nullptr); }
+  void TearDown() override {
+    SetSameEntryCheckForTesting(nullptr);
+    SetCaseStepHookForTesting(nullptr);
+  }
 
   std::string PathOf(const std::string& name) const { return dir_ / name; }
 
@@ -164,6 +172,88 @@ TEST_F(MoveEntryTest, FailedSecondStepPutsTheOriginalNameBack) {
                                                         {"docs", "<folder>"},
                                                         {"docs/inner", "inner"},
                                                         {"DOCS", "<folder>"}}));
+}
+
+// Another program takes the name while the entry has its intermediate name:
+// the second step and the way back both fail, and the entry stays under the
+// visible name that holds its own.
+void TakeTheOriginalName(int folder, const char*) {
+  const int fd = openat(folder, "readme.txt", O_CREAT | O_EXCL | O_WRONLY, 0644);
+  if (fd >= 0) close(fd);
+}
+
+TEST_F(MoveEntryTest, EntryStrandedBetweenTheStepsKeepsAVisibleName) {
+  dir_.Write("readme.txt", "mine");
+  dir_.Write("README.TXT", "theirs");
+  SameEntryStandIn answer;
+  stand_in = &answer;
+  SetSameEntryCheckForTesting(AnswerOfStandIn);
+  SetCaseStepHookForTesting(TakeTheOriginalName);
+
+  EXPECT_FALSE(MoveEntry(PathOf("readme.txt"), PathOf("README.TXT")));
+
+  EXPECT_EQ(Tree(), (std::map<std::string, std::string>{
+                        {"readme.txt", ""},
+                        {"README.TXT", "theirs"},
+                        {CaseIntermediateName("readme.txt", 0), "mine"}}));
+}
+
+// The same on a real case-insensitive volume, where one new file takes the
+// old and the new name at once.
+void TakeBothNames(int folder, const char*) {
+  const int fd = openat(folder, "README.TXT", O_CREAT | O_EXCL | O_WRONLY, 0644);
+  if (fd >= 0) close(fd);
+}
+
+std::map<std::string, std::string> TreeOf(const std::string& root) {
+  std::map<std::string, std::string> tree;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string relative = fs::relative(entry.path(), root).string();
+    if (entry.is_directory()) {
+      tree[relative] = "<folder>";
+    } else {
+      std::ifstream in(entry.path(), std::ios::binary);
+      tree[relative] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+  }
+  return tree;
+}
+
+TEST(CaseInsensitiveVolumeMoveTest, ChangesCaseOfFilesAndFolders) {
+  CaseInsensitiveVolume volume;
+  if (!volume.mounted()) GTEST_SKIP() << volume.reason();
+  std::ofstream(volume / "readme.txt") << "text";
+  fs::create_directory(volume / "Docs");
+  std::ofstream(volume / "Docs/inner.txt") << "inside";
+  std::ofstream(volume / "other") << "other";
+  std::ofstream(volume / "b") << "b";
+
+  EXPECT_TRUE(MoveEntry(volume / "readme.txt", volume / "README.TXT"));
+  EXPECT_TRUE(MoveEntry(volume / "Docs", volume / "DOCS"));
+  EXPECT_TRUE(MoveEntry(volume / "DOCS", volume / "DOCS"));
+  // Another entry under the new name is never replaced.
+  EXPECT_FALSE(MoveEntry(volume / "b", volume / "OTHER"));
+
+  EXPECT_EQ(TreeOf(volume.path()), (std::map<std::string, std::string>{
+                                       {"README.TXT", "text"},
+                                       {"DOCS", "<folder>"},
+                                       {"DOCS/inner.txt", "inside"},
+                                       {"other", "other"},
+                                       {"b", "b"}}));
+}
+
+TEST(CaseInsensitiveVolumeMoveTest, EntryStrandedBetweenTheStepsKeepsAVisibleName) {
+  CaseInsensitiveVolume volume;
+  if (!volume.mounted()) GTEST_SKIP() << volume.reason();
+  std::ofstream(volume / "readme.txt") << "mine";
+  SetCaseStepHookForTesting(TakeBothNames);
+  const bool moved = MoveEntry(volume / "readme.txt", volume / "README.TXT");
+  SetCaseStepHookForTesting(nullptr);
+
+  EXPECT_FALSE(moved);
+  EXPECT_EQ(TreeOf(volume.path()), (std::map<std::string, std::string>{
+                                       {"README.TXT", ""},
+                                       {CaseIntermediateName("readme.txt", 0), "mine"}}));
 }
 
 // Makes renameat2 with flags fail with the given errno in this process, as on
