@@ -2,7 +2,8 @@
 // it as another user (through setpriv) or kill it at any moment.
 //   tallyfix_command_runner renumber DIR DELTA file|folder NAME...
 //   tallyfix_command_runner upper|lower DIR file|folder NAME...
-// Every NAME is selected. Exits 0 when the command ran to its end, 3 when it
+// Every NAME is selected. Prints "running" once everything but the command
+// itself is done, so a test can time a kill within the command. Exits 0 when the command ran to its end, 3 when it
 // stopped with a conversion error, 2 on wrong usage.
 #include <unistd.h>
 
@@ -32,11 +33,13 @@ int main(int argc, char** argv) {
   std::vector<tallyfix::VectorEntryList::Entry> selected;
   for (int i = first_name; i < argc; ++i) selected.push_back({argv[i], true});
   const tallyfix::VectorEntryList entries(std::move(selected));
+  if (!renumber) tallyfix::CodePage::System();
+  std::fputs("running\n", stdout);
+  std::fflush(stdout);
   try {
     if (renumber) {
       tallyfix::RenumberSelection(directory, entries, list_mode, argv[3]);
     } else {
-      tallyfix::CodePage::System();
       if (chdir(directory.c_str()) != 0) return 1;
       tallyfix::ChangeCaseOfSelection(
           entries, list_mode,
