@@ -10,7 +10,9 @@
 namespace tallyfix::platform {
 namespace {
 
-constexpr int kDirectoryFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+// A handle for finding entries needs no right to list the directory, so a
+// folder the user may only enter and write works as before.
+constexpr int kDirectoryFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
 bool IsSameEntry(const struct stat& first, const struct stat& second) {
   return first.st_dev == second.st_dev && first.st_ino == second.st_ino;

@@ -185,6 +185,7 @@ Outcome CopyThroughUnnamed(int from, const struct stat& source, mode_t mode, int
   int error = LinkUnnamed(to.get(), folder, target);
   if (error == 0) return Outcome::kCopied;
   if (error != EEXIST) return error == ENOENT ? Outcome::kNeedsName : Outcome::kFailed;
+  if (IsSameFile(folder, target, source)) return Outcome::kFailed;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     const std::string named = CopyTemporaryName(target, attempt);
     error = LinkUnnamed(to.get(), folder, named);
@@ -206,7 +207,7 @@ bool CopyThroughNamed(int from, const struct stat& source, mode_t mode, int fold
       if (errno == EEXIST) continue;
       return false;
     }
-    if (FinishCopy(from, to.get(), source, mode)) {
+    if (FinishCopy(from, to.get(), source, mode) && !IsSameFile(folder, target, source)) {
       return ReplaceWithNamed(folder, named, target);
     }
     unlinkat(folder, named.c_str(), 0);
@@ -235,7 +236,6 @@ bool CopyFileReplacing(const DirectoryHandle& source_folder, const std::string& 
   struct stat source {};
   if (fstat(from.get(), &source) != 0 || !S_ISREG(source.st_mode)) return false;
   const int folder = target_folder.descriptor();
-  if (IsSameFile(folder, target_name, source)) return false;
   // Set-ID bits on a copy made by another user would hand out that user's
   // rights, so the copy never has them.
   const mode_t mode = source.st_mode & 01777;
