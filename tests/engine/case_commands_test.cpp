@@ -1,6 +1,8 @@
 #include "engine/case_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstddef>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "support/case_insensitive_volume.h"
+#include "support/run_as_user.h"
 #include "support/temp_dir.h"
 #include "support/vector_entry_list.h"
 
@@ -313,6 +316,26 @@ TEST(ChangeCaseOnCaseInsensitiveVolumeTest, RenamesEachSelectedEntryInPlace) {
   EXPECT_EQ(upper, (std::set<std::string>{"DOCS", "PHOTO.JPG", "README.TXT", "notes.txt"}));
   EXPECT_EQ(lower, (std::set<std::string>{"DOCS", "photo.jpg", "README.TXT", "notes.txt"}));
   EXPECT_TRUE(fs::exists(volume / "DOCS/inner.txt"));
+}
+
+// A folder its owner may enter and change but not list: the entries are
+// still renamed, as the names come from the command's list.
+TEST(ChangeCaseAsAnotherUserTest, RenamesInAFolderThatCannotBeListed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the command as another user";
+  constexpr uid_t kUser = 61010;
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  dir.MakeDir("drop");
+  dir.Write("drop/readme.txt", "r");
+  ASSERT_EQ(chown((dir / "drop").c_str(), kUser, kUser), 0);
+  ASSERT_EQ(chmod((dir / "drop").c_str(), 0300), 0);
+
+  const int exit_code = RunAsUser(kUser, dir, {"upper", dir / "drop", "file", "readme.txt"});
+  if (exit_code == 127) GTEST_SKIP() << "setpriv is not available here";
+  ASSERT_EQ(exit_code, 0);
+
+  ASSERT_EQ(chmod((dir / "drop").c_str(), 0700), 0);
+  EXPECT_EQ(dir.Names("drop"), (std::set<std::string>{"README.TXT"}));
 }
 
 }  // namespace

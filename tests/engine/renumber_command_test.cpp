@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/errors.h"
+#include "support/run_as_user.h"
 #include "support/temp_dir.h"
 #include "support/vector_entry_list.h"
 
@@ -192,27 +193,6 @@ TEST_F(RenumberSelectionTest, WorkFolderThatIsNoPlainFolder) {
   }
 }
 
-// Runs the renumber command as the given user, in a process of its own.
-int RenumberAs(uid_t user, const std::string& runner, const std::string& directory,
-               const std::vector<std::string>& names) {
-  const std::string id = std::to_string(user);
-  std::vector<std::string> arguments = {"setpriv", "--reuid=" + id, "--regid=" + id,
-                                        "--clear-groups", runner, "renumber", directory, "1",
-                                        "file"};
-  arguments.insert(arguments.end(), names.begin(), names.end());
-  const pid_t child = fork();
-  if (child == 0) {
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    execvp("setpriv", argv.data());
-    std::_Exit(127);
-  }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-
 // In a shared folder (sticky, writable by all) another user may plant
 // `temp` as a link to the running user's files; the link is followed only
 // when it belongs to the running user or to the shared folder's owner, as
@@ -230,9 +210,6 @@ TEST(RenumberWorkFolderLinkTest, FollowsOnlyLinksOfTheUserOrTheFoldersOwner) {
     SCOPED_TRACE(c.link_owner);
     TempDir dir;
     ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
-    // The runner is copied where the other users can run it.
-    std::filesystem::copy_file(TALLYFIX_COMMAND_RUNNER, dir / "runner");
-    ASSERT_EQ(chmod((dir / "runner").c_str(), 0755), 0);
     dir.MakeDir("shared");
     ASSERT_EQ(chown((dir / "shared").c_str(), kFolderOwner, kFolderOwner), 0);
     ASSERT_EQ(chmod((dir / "shared").c_str(), 01777), 0);
@@ -246,7 +223,8 @@ TEST(RenumberWorkFolderLinkTest, FollowsOnlyLinksOfTheUserOrTheFoldersOwner) {
     ASSERT_EQ(symlink((dir / "mine").c_str(), (dir / "shared/temp").c_str()), 0);
     ASSERT_EQ(lchown((dir / "shared/temp").c_str(), c.link_owner, c.link_owner), 0);
 
-    const int exit_code = RenumberAs(kRunner, dir / "runner", dir / "shared", {"p1.jpg"});
+    const int exit_code =
+        RunAsUser(kRunner, dir, {"renumber", dir / "shared", "1", "file", "p1.jpg"});
     if (exit_code == 127) GTEST_SKIP() << "setpriv is not available here";
     ASSERT_EQ(exit_code, 0);
 
