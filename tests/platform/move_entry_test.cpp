@@ -30,6 +30,21 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 
+// Every entry below root by relative path: a file's content, or "<folder>".
+std::map<std::string, std::string> TreeOf(const std::string& root) {
+  std::map<std::string, std::string> tree;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string relative = fs::relative(entry.path(), root).string();
+    if (entry.is_directory()) {
+      tree[relative] = "<folder>";
+    } else {
+      std::ifstream in(entry.path(), std::ios::binary);
+      tree[relative] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+  }
+  return tree;
+}
+
 class MoveEntryTest : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -41,14 +56,7 @@ class MoveEntryTest : public ::testing::Test {
 
   // Every entry below the directory by relative path: a file's content, or
   // "<folder>" for a folder.
-  std::map<std::string, std::string> Tree() const {
-    std::map<std::string, std::string> tree;
-    for (const auto& entry : fs::recursive_directory_iterator(dir_.path())) {
-      const std::string relative = fs::relative(entry.path(), dir_.path()).string();
-      tree[relative] = entry.is_directory() ? "<folder>" : dir_.Read(relative);
-    }
-    return tree;
-  }
+  std::map<std::string, std::string> Tree() const { return TreeOf(dir_.path()); }
 
   TempDir dir_;
 };
@@ -203,20 +211,6 @@ TEST_F(MoveEntryTest, EntryStrandedBetweenTheStepsKeepsAVisibleName) {
 void TakeBothNames(int folder, const char*) {
   const int fd = openat(folder, "README.TXT", O_CREAT | O_EXCL | O_WRONLY, 0644);
   if (fd >= 0) close(fd);
-}
-
-std::map<std::string, std::string> TreeOf(const std::string& root) {
-  std::map<std::string, std::string> tree;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    const std::string relative = fs::relative(entry.path(), root).string();
-    if (entry.is_directory()) {
-      tree[relative] = "<folder>";
-    } else {
-      std::ifstream in(entry.path(), std::ios::binary);
-      tree[relative] = std::string(std::istreambuf_iterator<char>(in), {});
-    }
-  }
-  return tree;
 }
 
 TEST(CaseInsensitiveVolumeMoveTest, ChangesCaseOfFilesAndFolders) {
