@@ -123,11 +123,21 @@ class Run {
   int output_ = -1;
 };
 
-void Prepare(const std::string& folder) {
+constexpr const char* kEarlierCopy = "an earlier copy";
+
+// The originals and, for the renumber command, earlier copies under every
+// other new name, so that both ways of a copy run: into a free name and over
+// an existing file.
+void Prepare(Command command, const std::string& folder) {
   fs::remove_all(folder);
   fs::create_directory(folder);
+  if (command == Command::kRenumber) fs::create_directory(folder + "/temp");
+  int index = 0;
   for (const auto& [name, content] : Originals()) {
     std::ofstream(folder + "/" + name, std::ios::binary) << content;
+    if (command == Command::kRenumber && index++ % 2 == 0) {
+      std::ofstream(folder + "/temp/" + Renumbered(name)) << kEarlierCopy;
+    }
   }
 }
 
@@ -137,15 +147,15 @@ bool IsCopyTemporary(const std::string& name) {
 
 void ExpectRenumberInvariant(const std::string& folder) {
   Files shown = Read(folder);
-  const bool has_work_folder = shown.erase("temp") == 1;
+  EXPECT_EQ(shown.erase("temp"), 1u);
   EXPECT_EQ(shown, Originals());
-  if (!has_work_folder) return;
   for (const auto& [name, content] : Read(folder + "/temp")) {
     EXPECT_NE(name[0], '.') << "hidden: " << name;
     if (IsCopyTemporary(name)) continue;
     const std::string original = "photo0" + name.substr(6);
     ASSERT_EQ(Originals().count(original), 1u) << name;
-    EXPECT_TRUE(content == Originals().at(original)) << "partial copy under " << name;
+    EXPECT_TRUE(content == Originals().at(original) || content == kEarlierCopy)
+        << "partial copy under " << name;
   }
 }
 
@@ -168,7 +178,7 @@ void ExpectCaseInvariant(const std::string& folder) {
 // checks the invariant after each kill.
 void KillAtRandomMoments(Command command, const std::string& root) {
   const std::string folder = root + "/shown";
-  Prepare(folder);
+  Prepare(command, folder);
   Run measured(command, folder);
   measured.AwaitCommand();
   const auto start = std::chrono::steady_clock::now();
@@ -180,7 +190,7 @@ void KillAtRandomMoments(Command command, const std::string& root) {
   std::uniform_int_distribution<long> moment(0, run.count());
   for (int kill_number = 0; kill_number < kKills; ++kill_number) {
     SCOPED_TRACE("kill " + std::to_string(kill_number));
-    Prepare(folder);
+    Prepare(command, folder);
     Run run_to_kill(command, folder);
     run_to_kill.AwaitCommand();
     std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
