@@ -69,6 +69,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   Exit1 = File1->addAction(QStringLiteral("終了(&X)"));
   ComboBox1 = new QComboBox(client);
   ComboBox1->addItems({QStringLiteral("File"), QStringLiteral("Folder")});
+  ComboBox1->setAccessibleName(QStringLiteral("表示する種類"));
   Label1 = MakeLabel(client, QStringLiteral("Tallyfix ver2.0"), QColor(0x00, 0x00, 0x80), 16,
                      true);
   Label2 = MakeLabel(client, QStringLiteral("© Tallyfix 開発チーム"), QColor(0x00, 0x80, 0x80),
