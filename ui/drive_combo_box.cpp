@@ -108,7 +108,6 @@ class DriveRowDelegate : public QStyledItemDelegate {
 TDriveComboBox::TDriveComboBox(QWidget* parent)
     : QComboBox(parent), drive_(platform::DriveOfPath(CurrentDirectory())) {
   setEditable(false);
-  setAccessibleName(QStringLiteral("ドライブ"));
   setItemDelegate(new DriveRowDelegate(this));
   connect(this, &QComboBox::activated, this,
           [this](int row) { RunGuarded([this, row] { PickRow(row); }); });

@@ -12,6 +12,7 @@
 #include "engine/entry_listing.h"
 #include "engine/renumber_command.h"
 #include "ui/error_box.h"
+#include "ui/screen_reader_label.h"
 #include "ui/window_font.h"
 
 namespace tallyfix {
@@ -69,7 +70,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   Exit1 = File1->addAction(QStringLiteral("終了(&X)"));
   ComboBox1 = new QComboBox(client);
   ComboBox1->addItems({QStringLiteral("File"), QStringLiteral("Folder")});
-  ComboBox1->setAccessibleName(QStringLiteral("表示する種類"));
   Label1 = MakeLabel(client, QStringLiteral("Tallyfix ver2.0"), QColor(0x00, 0x00, 0x80), 16,
                      true);
   Label2 = MakeLabel(client, QStringLiteral("© Tallyfix 開発チーム"), QColor(0x00, 0x80, 0x80),
@@ -84,6 +84,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   ComboBox1->setGeometry(ScaledRect(248, 8, 89, 20));
   Label1->setGeometry(ScaledRect(234, 195, 133, 16));
   Label2->setGeometry(ScaledRect(226, 211, 145, 12));
+
+  LabelForScreenReaders(DriveComboBox1, QStringLiteral("ドライブ"));
+  LabelForScreenReaders(ComboBox1, QStringLiteral("表示する種類"));
 
   setTabOrder(PMBtn, FileListBox1);
   setTabOrder(FileListBox1, DirectoryListBox1);

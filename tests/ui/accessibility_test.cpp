@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include <utility>
+#include <optional>
 #include <vector>
 
 #include "ui/main_window.h"
@@ -21,35 +21,51 @@ QAccessibleInterface* Accessible(QWidget* widget) {
   return QAccessible::queryAccessibleInterface(widget);
 }
 
+// The names of the labels that point at the control.
+QStringList LabelNames(QWidget* widget) {
+  QStringList names;
+  for (const auto& [label, relation] : Accessible(widget)->relations(QAccessible::Label)) {
+    names.append(label->text(QAccessible::Name));
+  }
+  return names;
+}
+
 class AccessibilityTest : public testing::Test {
  protected:
   TForm1 form_;
   TDalog1 dialog_;
 };
 
+// A selector's own accessible name is its current item on Linux; screen
+// readers announce the label pointing at it.
 TEST_F(AccessibilityTest, ListsSelectorsFieldAndSpinButtonsAreNamed) {
   struct Case {
     const char* what;
     QWidget* widget;
     QAccessible::Role role;
-    QString name;
+    std::optional<QString> name;
+    QStringList labels;
   };
   const std::vector<Case> cases = {
-      {"entry list", form_.FileListBox1, QAccessible::List, "名前を変える項目"},
-      {"directory list", form_.DirectoryListBox1, QAccessible::List, "フォルダー一覧"},
-      {"drive selector", form_.DriveComboBox1, QAccessible::ComboBox, "ドライブ"},
-      {"mode selector", form_.ComboBox1, QAccessible::ComboBox, "表示する種類"},
-      {"number field", dialog_.NumEdit, QAccessible::EditableText, "いくつ足しますか？"},
-      {"upper spin button", dialog_.NumEdit->UpButton(), QAccessible::Button, "1 増やす"},
-      {"lower spin button", dialog_.NumEdit->DownButton(), QAccessible::Button, "1 減らす"},
+      {"entry list", form_.FileListBox1, QAccessible::List, "名前を変える項目", {}},
+      {"directory list", form_.DirectoryListBox1, QAccessible::List, "フォルダー一覧", {}},
+      {"drive selector", form_.DriveComboBox1, QAccessible::ComboBox, std::nullopt, {"ドライブ"}},
+      {"mode selector", form_.ComboBox1, QAccessible::ComboBox, std::nullopt, {"表示する種類"}},
+      {"number field", dialog_.NumEdit, QAccessible::EditableText, "いくつ足しますか？",
+       {"いくつ足しますか？"}},
+      {"upper spin button", dialog_.NumEdit->UpButton(), QAccessible::Button, "1 増やす", {}},
+      {"lower spin button", dialog_.NumEdit->DownButton(), QAccessible::Button, "1 減らす", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     QAccessibleInterface* accessible = Accessible(c.widget);
     ASSERT_NE(accessible, nullptr);
     EXPECT_EQ(accessible->role(), c.role);
-    EXPECT_EQ(accessible->text(QAccessible::Name), c.name);
+    if (c.name) EXPECT_EQ(accessible->text(QAccessible::Name), *c.name);
+    EXPECT_EQ(LabelNames(c.widget), c.labels);
   }
+  EXPECT_EQ(form_.DriveComboBox1->accessibleName(), "ドライブ");
+  EXPECT_EQ(form_.ComboBox1->accessibleName(), "表示する種類");
 }
 
 TEST_F(AccessibilityTest, NumberFieldIsLabelledByLabel1) {
