@@ -41,15 +41,15 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
       {type, context.file, context.line, context.function, context.category, text});
 }
 
-void SetWindowIcon() {
-  QIcon icon;
-  for (const char* size : {"16", "24", "32", "48", "64", "128", "256"}) {
-    icon.addFile(QStringLiteral(":/icons/%1x%1/apps/tallyfix.png").arg(QLatin1String(size)));
-  }
-  QApplication::setWindowIcon(icon);
-}
-
 }  // namespace
+
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    icon.addFile(QStringLiteral(":/icons/%1x%1/apps/tallyfix.png").arg(size));
+  }
+  return icon;
+}
 
 std::string ChosenPlatform(const char* qt_qpa_platform, const char* wayland_display,
                            const char* display) {
@@ -94,7 +94,7 @@ std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv) {
   }
 
   QGuiApplication::setDesktopFileName(QStringLiteral("tallyfix"));
-  SetWindowIcon();
+  QApplication::setWindowIcon(ProgramIcon());
   return application;
 }
 

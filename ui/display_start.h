@@ -4,6 +4,7 @@
 #define TALLYFIX_UI_DISPLAY_START_H_
 
 #include <QApplication>
+#include <QIcon>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,9 @@ std::string ChosenPlatform(const char* qt_qpa_platform, const char* wayland_disp
 
 // One line, in Japanese and English, for when no display can be opened.
 std::string NoDisplayMessage(const char* qt_qpa_platform, const char* display);
+
+// The program's icon in every size it is drawn in, built into the program.
+QIcon ProgramIcon();
 
 // Creates the application object. When it cannot open a display, writes
 // NoDisplayMessage to standard error and ends the process with exit code 1

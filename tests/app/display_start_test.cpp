@@ -1,8 +1,11 @@
 // Start-up without a usable display, and the platform chosen under Wayland.
 #include "ui/display_start.h"
 
+#include <QIcon>
+#include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSize>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -46,6 +49,13 @@ TEST(NoDisplayMessageTest, OneLineInJapaneseAndEnglishNamingTheDisplay) {
   EXPECT_NE(with_display.find("（DISPLAY=:7）"), std::string::npos);
   EXPECT_NE(with_display.find("Cannot open a display (DISPLAY=:7)"), std::string::npos);
   EXPECT_NE(NoDisplayMessage("vnc", ":7").find("(QT_QPA_PLATFORM=vnc)"), std::string::npos);
+}
+
+TEST(ProgramIconTest, EveryDrawnSizeIsBuiltIn) {
+  const QIcon icon = ProgramIcon();
+  EXPECT_EQ(icon.availableSizes(),
+            QList<QSize>({{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+  EXPECT_FALSE(icon.pixmap(48, 48).isNull());
 }
 
 TEST(NoDisplayTest, TheProgramSaysSoInOneLineAndEndsWithCodeOne) {
