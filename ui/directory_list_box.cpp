@@ -87,6 +87,7 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent)
   setUniformItemSizes(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setAccessibleName(QStringLiteral("フォルダー一覧"));
   BuildRows();
 }
 

@@ -25,6 +25,7 @@ TFileListBox::TFileListBox(QWidget* parent)
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setUniformItemSizes(true);
   setSpacing(0);
+  setAccessibleName(QStringLiteral("名前を変える項目"));
 }
 
 int TFileListBox::Count() const { return model_->rowCount(); }

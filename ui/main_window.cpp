@@ -12,6 +12,7 @@
 #include "engine/entry_listing.h"
 #include "engine/renumber_command.h"
 #include "ui/error_box.h"
+#include "ui/screen_reader_label.h"
 #include "ui/window_font.h"
 
 namespace tallyfix {
@@ -83,6 +84,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   ComboBox1->setGeometry(ScaledRect(248, 8, 89, 20));
   Label1->setGeometry(ScaledRect(234, 195, 133, 16));
   Label2->setGeometry(ScaledRect(226, 211, 145, 12));
+
+  LabelForScreenReaders(DriveComboBox1, QStringLiteral("ドライブ"));
+  LabelForScreenReaders(ComboBox1, QStringLiteral("表示する種類"));
 
   setTabOrder(PMBtn, FileListBox1);
   setTabOrder(FileListBox1, DirectoryListBox1);
