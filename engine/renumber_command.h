@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/command_progress.h"
 #include "engine/entry_list.h"
 
 namespace tallyfix {
@@ -18,6 +19,10 @@ namespace tallyfix {
 // shown directory. Copy temporaries that killed runs left there go first.
 void RenumberSelection(const std::string& shown_directory, const EntryList& entries,
                        ListMode list_mode, std::string_view delta_text);
+// As above, asking progress before each selected entry whether to go on.
+void RenumberSelection(const std::string& shown_directory, const EntryList& entries,
+                       ListMode list_mode, std::string_view delta_text,
+                       CommandProgress& progress);
 
 }  // namespace tallyfix
 

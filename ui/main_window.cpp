@@ -11,6 +11,7 @@
 
 #include "engine/entry_listing.h"
 #include "engine/renumber_command.h"
+#include "ui/command_run.h"
 #include "ui/error_box.h"
 #include "ui/screen_reader_label.h"
 #include "ui/window_font.h"
@@ -137,11 +138,12 @@ void TForm1::ComboBox1Change() { FileAllRead(); }
 void TForm1::PMBtnClick() {
   number_dialog_->ShowModal();
   const QByteArray delta_text = number_dialog_->NumEdit->Text().toUtf8();
-  RenumberSelection(DirectoryListBox1->Directory(), *FileListBox1, Mode(),
-                    std::string_view(delta_text.constData(),
-                                     static_cast<std::size_t>(delta_text.size())));
-  FileAllRead();
-  DirectoryListBox1->Rebuild();
+  RunCommand([&](CommandProgress& progress) {
+    RenumberSelection(DirectoryListBox1->Directory(), *FileListBox1, Mode(),
+                      std::string_view(delta_text.constData(),
+                                       static_cast<std::size_t>(delta_text.size())),
+                      progress);
+  });
 }
 
 void TForm1::UpperBtnClick() { RunCaseCommand(CaseTarget::kUpper); }
@@ -170,7 +172,20 @@ ListMode TForm1::Mode() const {
 }
 
 void TForm1::RunCaseCommand(CaseTarget target) {
-  ChangeCaseOfSelection(*FileListBox1, Mode(), target);
+  RunCommand([&](CommandProgress& progress) {
+    ChangeCaseOfSelection(*FileListBox1, Mode(), target, progress);
+  });
+}
+
+void TForm1::RunCommand(const std::function<void(CommandProgress&)>& entries_step) {
+  CommandRun run(this);
+  entries_step(run);
+  run.EntriesDone();
+  // The program ends: lists nobody will see are not read again.
+  if (run.close_requested()) {
+    close();
+    return;
+  }
   FileAllRead();
   DirectoryListBox1->Rebuild();
 }
