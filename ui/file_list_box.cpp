@@ -13,6 +13,7 @@
 #include "ui/error_box.h"
 #include "ui/name_order.h"
 #include "ui/reading_wait_cursor.h"
+#include "ui/window_first.h"
 
 namespace tallyfix {
 
@@ -99,7 +100,7 @@ void TFileListBox::showEvent(QShowEvent* event) {
   QListView::showEvent(event);
   if (shown_before_) return;
   shown_before_ = true;
-  RunGuarded([this] { ReadDirectory(); });
+  RunWhenOnScreen(*this, [this] { RunGuarded([this] { ReadDirectory(); }); });
 }
 
 bool TFileListBox::HasWindow() const { return testAttribute(Qt::WA_WState_Created); }

@@ -12,6 +12,7 @@
 #include "engine/entry_listing.h"
 #include "engine/renumber_command.h"
 #include "ui/error_box.h"
+#include "ui/window_first.h"
 #include "ui/window_font.h"
 
 namespace tallyfix {
@@ -46,6 +47,9 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption) {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+  // The window is painted before its lists read the disk; the readings still
+  // come before any input.
+  new WindowFirst(*this);
   setWindowTitle(QStringLiteral("Tallyfix"));
   setFont(WindowFont());
   QPalette face = palette();
