@@ -1,6 +1,7 @@
 #include "ui/file_list_box.h"
 
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <QShowEvent>
 #include <utility>
 
@@ -101,6 +102,18 @@ void TFileListBox::showEvent(QShowEvent* event) {
   if (shown_before_) return;
   shown_before_ = true;
   RunWhenOnScreen(*this, [this] { RunGuarded([this] { ReadDirectory(); }); });
+}
+
+QItemSelectionModel::SelectionFlags TFileListBox::selectionCommand(const QModelIndex& index,
+                                                                  const QEvent* event) const {
+  QItemSelectionModel::SelectionFlags command = QListView::selectionCommand(index, event);
+  if (event != nullptr && event->type() == QEvent::MouseButtonPress) {
+    const Qt::KeyboardModifiers modifiers = static_cast<const QMouseEvent*>(event)->modifiers();
+    if ((modifiers & Qt::ShiftModifier) && !(modifiers & Qt::ControlModifier)) {
+      command |= QItemSelectionModel::Clear;
+    }
+  }
+  return command;
 }
 
 bool TFileListBox::HasWindow() const { return testAttribute(Qt::WA_WState_Created); }

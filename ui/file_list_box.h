@@ -48,6 +48,10 @@ class TFileListBox : public QListView, public EntryList {
  protected:
   // The first show reads the directory, as reading is skipped before.
   void showEvent(QShowEvent* event) override;
+  // Shift+click selects the range from the anchor alone; Ctrl+Shift+click
+  // adds it to the selection.
+  QItemSelectionModel::SelectionFlags selectionCommand(
+      const QModelIndex& index, const QEvent* event = nullptr) const override;
 
  private:
   bool HasWindow() const;
