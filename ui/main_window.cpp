@@ -14,6 +14,7 @@
 #include "ui/command_run.h"
 #include "ui/error_box.h"
 #include "ui/screen_reader_label.h"
+#include "ui/window_first.h"
 #include "ui/window_font.h"
 
 namespace tallyfix {
@@ -48,6 +49,9 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption) {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+  // The window is painted before its lists read the disk; the readings still
+  // come before any input.
+  new WindowFirst(*this);
   setWindowTitle(QStringLiteral("Tallyfix"));
   setFont(WindowFont());
   QPalette face = palette();
