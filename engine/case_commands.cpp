@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/case_mapping.h"
+#include "platform/directory_handle.h"
 #include "platform/move_entry.h"
 
 namespace tallyfix {
@@ -174,6 +175,9 @@ void ChangeCaseOfSelection(const EntryList& entries, ListMode list_mode, CaseTar
 void ChangeCaseOfSelection(const EntryList& entries, ListMode /*list_mode*/, CaseTarget target,
                            CommandProgress& progress) {
   const CaseMapping mapping(target, CodePage::System());
+  // The current directory is opened once, so every move happens in the
+  // same folder even when it is renamed meanwhile.
+  const auto folder = platform::DirectoryHandle::Open(".");
   const int count = entries.Count();
   const int total = CountSelected(entries, count);
   int done = 0;
@@ -181,7 +185,7 @@ void ChangeCaseOfSelection(const EntryList& entries, ListMode /*list_mode*/, Cas
     if (!entries.Selected(index)) continue;
     const std::string name = entries.Name(index);
     if (!progress.BeforeEntry(done++, total, name)) return;
-    platform::MoveEntry(name, mapping.Map(name));
+    platform::MoveEntry(folder, name, mapping.Map(name));
   }
 }
 

@@ -16,6 +16,7 @@
 #include "ui/directory_rows_model.h"
 #include "ui/error_box.h"
 #include "ui/row_background.h"
+#include "ui/window_first.h"
 
 namespace tallyfix {
 namespace {
@@ -87,7 +88,8 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent)
   setUniformItemSizes(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
-  BuildRows();
+  setAccessibleName(QStringLiteral("フォルダー一覧"));
+  RunWhenOnScreen(*this, [this] { BuildRows(); });
 }
 
 const std::string& TDirectoryListBox::Directory() const { return directory_; }

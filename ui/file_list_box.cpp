@@ -1,6 +1,7 @@
 #include "ui/file_list_box.h"
 
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <QShowEvent>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "ui/error_box.h"
 #include "ui/name_order.h"
 #include "ui/reading_wait_cursor.h"
+#include "ui/window_first.h"
 
 namespace tallyfix {
 
@@ -25,6 +27,7 @@ TFileListBox::TFileListBox(QWidget* parent)
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setUniformItemSizes(true);
   setSpacing(0);
+  setAccessibleName(QStringLiteral("名前を変える項目"));
   // A reset empties the selection; the flags follow it from there on.
   connect(model_, &QAbstractItemModel::modelReset, this, [this] {
     selection_flags_.assign(static_cast<std::size_t>(Count()), false);
@@ -127,7 +130,19 @@ void TFileListBox::showEvent(QShowEvent* event) {
   QListView::showEvent(event);
   if (shown_before_) return;
   shown_before_ = true;
-  RunGuarded([this] { ReadDirectory(); });
+  RunWhenOnScreen(*this, [this] { RunGuarded([this] { ReadDirectory(); }); });
+}
+
+QItemSelectionModel::SelectionFlags TFileListBox::selectionCommand(const QModelIndex& index,
+                                                                  const QEvent* event) const {
+  QItemSelectionModel::SelectionFlags command = QListView::selectionCommand(index, event);
+  if (event != nullptr && event->type() == QEvent::MouseButtonPress) {
+    const Qt::KeyboardModifiers modifiers = static_cast<const QMouseEvent*>(event)->modifiers();
+    if ((modifiers & Qt::ShiftModifier) && !(modifiers & Qt::ControlModifier)) {
+      command |= QItemSelectionModel::Clear;
+    }
+  }
+  return command;
 }
 
 void TFileListBox::ReadSelection() const {

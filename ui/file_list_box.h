@@ -52,6 +52,10 @@ class TFileListBox : public QListView, public EntryList {
   // command reads them at no cost per selected range.
   void selectionChanged(const QItemSelection& selected,
                         const QItemSelection& deselected) override;
+  // Shift+click selects the range from the anchor alone; Ctrl+Shift+click
+  // adds it to the selection.
+  QItemSelectionModel::SelectionFlags selectionCommand(
+      const QModelIndex& index, const QEvent* event = nullptr) const override;
 
  private:
   bool HasWindow() const;

@@ -13,6 +13,8 @@
 #include "engine/renumber_command.h"
 #include "ui/command_run.h"
 #include "ui/error_box.h"
+#include "ui/screen_reader_label.h"
+#include "ui/window_first.h"
 #include "ui/window_font.h"
 
 namespace tallyfix {
@@ -47,6 +49,9 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption) {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+  // The window is painted before its lists read the disk; the readings still
+  // come before any input.
+  new WindowFirst(*this);
   setWindowTitle(QStringLiteral("Tallyfix"));
   setFont(WindowFont());
   QPalette face = palette();
@@ -84,6 +89,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   ComboBox1->setGeometry(ScaledRect(248, 8, 89, 20));
   Label1->setGeometry(ScaledRect(234, 195, 133, 16));
   Label2->setGeometry(ScaledRect(226, 211, 145, 12));
+
+  LabelForScreenReaders(DriveComboBox1, QStringLiteral("ドライブ"));
+  LabelForScreenReaders(ComboBox1, QStringLiteral("表示する種類"));
 
   setTabOrder(PMBtn, FileListBox1);
   setTabOrder(FileListBox1, DirectoryListBox1);

@@ -12,9 +12,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <locale.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -693,6 +697,76 @@ TEST_F(MainWindowTest, AFragmentedSelectionIsReadAsSelected) {
   QTest::mouseClick(form_->UpperBtn, Qt::LeftButton);
 
   EXPECT_THAT(NamesIn(root_), ElementsAre("F0", "F2", "F6", "f1", "f3", "f4", "f5", "f7"));
+}
+
+// Whether the C library has the generated Shift-JIS locale.
+bool HasShiftJisLocale() {
+  locale_t locale = newlocale(LC_ALL_MASK, "ja_JP.SJIS", nullptr);
+  if (locale == nullptr) return false;
+  freelocale(locale);
+  return true;
+}
+
+// The display texts of a view's rows, in UTF-8.
+std::vector<std::string> ShownRows(const QAbstractItemModel& model) {
+  std::vector<std::string> rows;
+  for (int row = 0; row < model.rowCount(); ++row) {
+    rows.push_back(model.data(model.index(row, 0), Qt::DisplayRole).toString().toStdString());
+  }
+  return rows;
+}
+
+TEST_F(MainWindowTest, ShiftJisNamesShowAndSortAsTheLocaleReadsThem) {
+  if (!HasShiftJisLocale()) {
+    GTEST_SKIP() << "the locale ja_JP.SJIS is missing (scripts/install-deps generates it as root)";
+  }
+  // 写真, Ａ (full width) and 資料 in Shift-JIS bytes.
+  const std::string photo = "\x8e\xca\x90\x5e.jpg";
+  const std::string full_width_a = "\x82\x60.txt";
+  const std::string papers = "\x8e\x91\x97\xbf";
+  // A program started afresh in that locale, reporting by its exit code.
+  const auto run_in_shift_jis = [&] {
+    for (const std::string& name : {photo, full_width_a, std::string("z.txt"),
+                                    std::string("bad\xff.txt")}) {
+      WriteFile(root_ / name, "");
+    }
+    fs::create_directory(root_ / papers);
+    std::vector<platform::Drive> drives = {{root_.string(), platform::DriveType::kFixed, photo, ""}};
+    drives_ = std::make_unique<platform::ScopedDriveList>(std::move(drives));
+    fs::current_path(root_);
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    if (!QTest::qWaitForWindowExposed(form_.get())) std::_Exit(2);
+
+    bool as_expected = true;
+    const auto expect = [&as_expected](const char* what, const std::vector<std::string>& actual,
+                                       const std::vector<std::string>& expected) {
+      if (actual == expected) return;
+      as_expected = false;
+      std::fprintf(stderr, "%s:", what);
+      for (const std::string& text : actual) std::fprintf(stderr, " [%s]", text.c_str());
+      std::fprintf(stderr, "\n");
+    };
+    expect("entries", ShownRows(*form_->FileListBox1->model()),
+           {"Ａ.txt", "bad\uFFFD.txt", "z.txt", "写真.jpg"});
+    expect("entry bytes", Entries(*form_->FileListBox1),
+           {full_width_a, "bad\xff.txt", "z.txt", photo});
+    const std::vector<std::string> rows = ShownRows(*form_->DirectoryListBox1->model());
+    expect("directory rows", {rows.back()}, {"資料"});
+    expect("drive rows", {form_->DriveComboBox1->itemText(0).toStdString()},
+           {root_.string() + " [写真.jpg]"});
+    std::_Exit(as_expected ? 0 : 1);
+  };
+  const char* saved = std::getenv("LC_ALL");
+  const std::string saved_value = saved != nullptr ? saved : "";
+  setenv("LC_ALL", "ja_JP.SJIS", 1);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(run_in_shift_jis(), testing::ExitedWithCode(0), "");
+  if (saved != nullptr) {
+    setenv("LC_ALL", saved_value.c_str(), 1);
+  } else {
+    unsetenv("LC_ALL");
+  }
 }
 
 }  // namespace
