@@ -58,15 +58,24 @@ TEST(CommandCloseTest, ClosingTheWindowMidCommandStopsCleanlyAndEndsTheProgram) 
     form->windowHandle()->close();
   });
   closer.start(5);
-  QTimer::singleShot(0, [] {
+  // Once start-up is over and the files are listed, runs the command once.
+  QTimer starter;
+  QObject::connect(&starter, &QTimer::timeout, [&] {
     TForm1* form = MainWindow();
-    if (form == nullptr) {
-      QApplication::exit(1);
+    if (form == nullptr || form->drive_change_runs() == 0 ||
+        form->FileListBox1->Count() != static_cast<int>(names.size())) {
       return;
     }
+    starter.stop();
     form->FileListBox1->selectAll();
     form->UpperBtn->click();
   });
+  starter.start(5);
+  // Never hangs the suite: a program that does not end fails the test.
+  QTimer give_up;
+  give_up.setSingleShot(true);
+  QObject::connect(&give_up, &QTimer::timeout, [] { QApplication::exit(3); });
+  give_up.start(20000);
 
   const int code = RunTallyfix();
   SetBeforeEntryHookForTesting({});
