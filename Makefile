@@ -1,6 +1,7 @@
 # make test: install what is missing, build, run every test.
 # make run:  install what is missing, build, start Tallyfix here (or in DIR=...).
-# make bench: build and run the benchmarks beside the tools a person would use.
+# make bench: build and run the benchmarks beside the tools a person would use;
+#             fails when a goal is missed (BENCH_MILLION=1 adds 1,000,000 files).
 # make package: build the Debian package build-package/tallyfix_*.deb.
 BUILD ?= build
 DIR ?= $(CURDIR)
@@ -28,6 +29,7 @@ run: program
 
 bench: build
 	@scripts/install-deps --bench
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null && cmake --build $(BUILD)
 	bench/compare $(BUILD)
 
 screenshots: build

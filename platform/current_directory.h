@@ -14,6 +14,10 @@ int ChangeCurrentDirectory(const std::string& path);
 // when it cannot be read.
 std::string GetCurrentDirectoryPath();
 
+// The full path of the current directory, also after someone removed it
+// (then the path it had); empty when the system does not tell.
+std::string CurrentDirectoryPathEvenIfRemoved();
+
 }  // namespace tallyfix::platform
 
 #endif  // TALLYFIX_PLATFORM_CURRENT_DIRECTORY_H_

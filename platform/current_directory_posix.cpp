@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <string>
+#include <string_view>
 
 #include "platform/current_directory.h"
 #include "platform/drives.h"
@@ -24,6 +25,18 @@ std::string GetCurrentDirectoryPath() {
   }
   buffer.resize(buffer.find('\0'));
   return buffer;
+}
+
+std::string CurrentDirectoryPathEvenIfRemoved() {
+  if (std::string path = GetCurrentDirectoryPath(); !path.empty()) return path;
+  // getcwd refuses a removed directory; the kernel still names it.
+  std::string link(4096, '\0');
+  const ssize_t length = readlink("/proc/self/cwd", link.data(), link.size());
+  if (length <= 0 || static_cast<std::size_t>(length) >= link.size()) return {};
+  link.resize(static_cast<std::size_t>(length));
+  constexpr std::string_view kRemovedMark = " (deleted)";
+  if (link.ends_with(kRemovedMark)) link.resize(link.size() - kRemovedMark.size());
+  return link.starts_with('/') ? link : std::string();
 }
 
 }  // namespace tallyfix::platform

@@ -2,9 +2,14 @@
 
 #include <QApplication>
 #include <QString>
+#include <optional>
+#include <string>
 
+#include "engine/current_directory.h"
+#include "ui/error_box.h"
 #include "ui/main_window.h"
 #include "ui/number_dialog.h"
+#include "ui/window_first.h"
 
 namespace tallyfix {
 
@@ -12,10 +17,18 @@ int RunTallyfix() {
   // The error box takes its title from here. The display name stays unset:
   // Qt would append it to every other window's caption.
   QApplication::setApplicationName(QStringLiteral("Tallyfix"));
+  // A start directory that cannot be entered leaves the lists on the nearest
+  // one above it; one box says why, once the window shows them.
+  const std::optional<InOutError> start_refused = EnterStartDirectory();
   TForm1 form1;
-  TDalog1 dalog1;
+  TDalog1 dalog1(&form1);
   form1.SetNumberDialog(&dalog1);
   form1.showNormal();
+  if (start_refused) {
+    RunWhenOnScreen(form1, [message = std::string(start_refused->what())] {
+      ShowErrorBox(message);
+    });
+  }
   return QApplication::exec();
 }
 

@@ -16,6 +16,7 @@
 #include "ui/directory_rows_model.h"
 #include "ui/error_box.h"
 #include "ui/row_background.h"
+#include "ui/window_first.h"
 
 namespace tallyfix {
 namespace {
@@ -88,7 +89,7 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent)
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setAccessibleName(QStringLiteral("フォルダー一覧"));
-  BuildRows();
+  RunWhenOnScreen(*this, [this] { BuildRows(); });
 }
 
 const std::string& TDirectoryListBox::Directory() const { return directory_; }

@@ -15,6 +15,7 @@
 #include "ui/display_name.h"
 #include "ui/error_box.h"
 #include "ui/row_background.h"
+#include "ui/window_first.h"
 
 namespace tallyfix {
 namespace {
@@ -124,7 +125,7 @@ void TDriveComboBox::showEvent(QShowEvent* event) {
   if (created_) return;
   created_ = true;
   CreateRows();
-  RunGuarded([this] { RaiseChange(); });
+  RunWhenOnScreen(*this, [this] { RunGuarded([this] { RaiseChange(); }); });
 }
 
 void TDriveComboBox::paintEvent(QPaintEvent*) {

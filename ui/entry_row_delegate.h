@@ -22,6 +22,8 @@ class EntryRowDelegate : public QStyledItemDelegate {
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
+  // One pixel wide: the view draws each row across its whole width anyway,
+  // and a row never makes it scroll sideways.
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
   // Where a row's name starts, from the row's left edge.

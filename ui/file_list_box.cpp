@@ -1,6 +1,7 @@
 #include "ui/file_list_box.h"
 
 #include <QItemSelectionModel>
+#include <QMouseEvent>
 #include <QShowEvent>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "ui/error_box.h"
 #include "ui/name_order.h"
 #include "ui/reading_wait_cursor.h"
+#include "ui/window_first.h"
 
 namespace tallyfix {
 
@@ -26,6 +28,16 @@ TFileListBox::TFileListBox(QWidget* parent)
   setUniformItemSizes(true);
   setSpacing(0);
   setAccessibleName(QStringLiteral("名前を変える項目"));
+  // A reset empties the selection; the flags follow it from there on.
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+    selection_flags_.assign(static_cast<std::size_t>(Count()), false);
+    selection_read_ = true;
+  });
+  const auto forget_selection = [this] { selection_read_ = false; };
+  connect(model_, &QAbstractItemModel::rowsInserted, this, forget_selection);
+  connect(model_, &QAbstractItemModel::rowsRemoved, this, forget_selection);
+  connect(model_, &QAbstractItemModel::rowsMoved, this, forget_selection);
+  connect(model_, &QAbstractItemModel::layoutChanged, this, forget_selection);
 }
 
 int TFileListBox::Count() const { return model_->rowCount(); }
@@ -33,7 +45,9 @@ int TFileListBox::Count() const { return model_->rowCount(); }
 std::string TFileListBox::Name(int index) const { return model_->At(index).name; }
 
 bool TFileListBox::Selected(int index) const {
-  return selectionModel()->isSelected(model_->index(index));
+  if (!selection_read_) ReadSelection();
+  return index >= 0 && static_cast<std::size_t>(index) < selection_flags_.size() &&
+         selection_flags_[static_cast<std::size_t>(index)];
 }
 
 void TFileListBox::Clear() { model_->Reset({}); }
@@ -96,11 +110,49 @@ void TFileListBox::ReadDirectory() {
              true);
 }
 
+void TFileListBox::selectionChanged(const QItemSelection& selected,
+                                    const QItemSelection& deselected) {
+  QListView::selectionChanged(selected, deselected);
+  if (!selection_read_) return;
+  const auto mark = [this](const QItemSelection& ranges, bool value) {
+    for (const QItemSelectionRange& range : ranges) {
+      if (range.bottom() >= static_cast<int>(selection_flags_.size())) return false;
+      for (int row = range.top(); row <= range.bottom(); ++row) {
+        selection_flags_[static_cast<std::size_t>(row)] = value;
+      }
+    }
+    return true;
+  };
+  selection_read_ = mark(deselected, false) && mark(selected, true);
+}
+
 void TFileListBox::showEvent(QShowEvent* event) {
   QListView::showEvent(event);
   if (shown_before_) return;
   shown_before_ = true;
-  RunGuarded([this] { ReadDirectory(); });
+  RunWhenOnScreen(*this, [this] { RunGuarded([this] { ReadDirectory(); }); });
+}
+
+QItemSelectionModel::SelectionFlags TFileListBox::selectionCommand(const QModelIndex& index,
+                                                                  const QEvent* event) const {
+  QItemSelectionModel::SelectionFlags command = QListView::selectionCommand(index, event);
+  if (event != nullptr && event->type() == QEvent::MouseButtonPress) {
+    const Qt::KeyboardModifiers modifiers = static_cast<const QMouseEvent*>(event)->modifiers();
+    if ((modifiers & Qt::ShiftModifier) && !(modifiers & Qt::ControlModifier)) {
+      command |= QItemSelectionModel::Clear;
+    }
+  }
+  return command;
+}
+
+void TFileListBox::ReadSelection() const {
+  selection_flags_.assign(static_cast<std::size_t>(Count()), false);
+  for (const QItemSelectionRange& range : selectionModel()->selection()) {
+    for (int row = range.top(); row <= range.bottom(); ++row) {
+      selection_flags_[static_cast<std::size_t>(row)] = true;
+    }
+  }
+  selection_read_ = true;
 }
 
 bool TFileListBox::HasWindow() const { return testAttribute(Qt::WA_WState_Created); }

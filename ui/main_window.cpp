@@ -11,8 +11,10 @@
 
 #include "engine/entry_listing.h"
 #include "engine/renumber_command.h"
+#include "ui/command_run.h"
 #include "ui/error_box.h"
 #include "ui/screen_reader_label.h"
+#include "ui/window_first.h"
 #include "ui/window_font.h"
 
 namespace tallyfix {
@@ -47,6 +49,9 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption) {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+  // The window is painted before its lists read the disk; the readings still
+  // come before any input.
+  new WindowFirst(*this);
   setWindowTitle(QStringLiteral("Tallyfix"));
   setFont(WindowFont());
   QPalette face = palette();
@@ -137,11 +142,12 @@ void TForm1::ComboBox1Change() { FileAllRead(); }
 void TForm1::PMBtnClick() {
   number_dialog_->ShowModal();
   const QByteArray delta_text = number_dialog_->NumEdit->Text().toUtf8();
-  RenumberSelection(DirectoryListBox1->Directory(), *FileListBox1, Mode(),
-                    std::string_view(delta_text.constData(),
-                                     static_cast<std::size_t>(delta_text.size())));
-  FileAllRead();
-  DirectoryListBox1->Rebuild();
+  RunCommand([&](CommandProgress& progress) {
+    RenumberSelection(DirectoryListBox1->Directory(), *FileListBox1, Mode(),
+                      std::string_view(delta_text.constData(),
+                                       static_cast<std::size_t>(delta_text.size())),
+                      progress);
+  });
 }
 
 void TForm1::UpperBtnClick() { RunCaseCommand(CaseTarget::kUpper); }
@@ -170,7 +176,20 @@ ListMode TForm1::Mode() const {
 }
 
 void TForm1::RunCaseCommand(CaseTarget target) {
-  ChangeCaseOfSelection(*FileListBox1, Mode(), target);
+  RunCommand([&](CommandProgress& progress) {
+    ChangeCaseOfSelection(*FileListBox1, Mode(), target, progress);
+  });
+}
+
+void TForm1::RunCommand(const std::function<void(CommandProgress&)>& entries_step) {
+  CommandRun run(this);
+  entries_step(run);
+  run.EntriesDone();
+  // The program ends: lists nobody will see are not read again.
+  if (run.close_requested()) {
+    close();
+    return;
+  }
   FileAllRead();
   DirectoryListBox1->Rebuild();
 }

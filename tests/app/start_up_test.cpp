@@ -4,12 +4,19 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -36,11 +43,20 @@ Window* FindTopLevel() {
   return nullptr;
 }
 
+std::vector<std::string> Entries(const TFileListBox& list) {
+  std::vector<std::string> names;
+  for (int i = 0; i < list.Count(); ++i) names.push_back(list.Name(i));
+  return names;
+}
+
 struct FirstLook {
   bool found = false;
   int mode = -1;
   int drive_changes = -1;
+  int reads = -1;
   std::vector<std::string> entries;
+  std::string directory;
+  std::vector<QString> error_boxes;
   bool dialog_visible = true;
   QWidget* focus = nullptr;
   QWidget* pm_button = nullptr;
@@ -60,22 +76,26 @@ class StartUpTest : public testing::Test {
 
   void TearDown() override { fs::current_path(saved_directory_); }
 
-  // Runs the program; once its loop runs, looks at the main window and ends
-  // the program with close_it.
+  // Runs the program; once its start-up is over (error boxes acknowledged and
+  // counted), looks at the main window and ends the program with close_it.
   int RunAndThen(const std::function<void(TForm1&)>& close_it) {
     platform::ScopedDriveList drives({{root_.string(), platform::DriveType::kFixed, "", ""}});
-    QTimer::singleShot(0, [this, close_it] {
-      TForm1* form = FindTopLevel<TForm1>();
-      if (form == nullptr) {
-        QApplication::exit(1);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [this, &poll, close_it] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        look_.error_boxes.push_back(box->text());
+        box->button(QMessageBox::Ok)->click();
         return;
       }
+      TForm1* form = FindTopLevel<TForm1>();
+      if (form == nullptr || form->drive_change_runs() == 0) return;
+      poll.stop();
       look_.found = true;
       look_.mode = form->ComboBox1->currentIndex();
       look_.drive_changes = form->drive_change_runs();
-      for (int i = 0; i < form->FileListBox1->Count(); ++i) {
-        look_.entries.push_back(form->FileListBox1->Name(i));
-      }
+      look_.reads = form->file_all_read_runs();
+      look_.entries = Entries(*form->FileListBox1);
+      look_.directory = form->DirectoryListBox1->Directory();
       const TDalog1* dialog = FindTopLevel<TDalog1>();
       look_.dialog_visible = dialog == nullptr || dialog->isVisible();
       look_.focus = form->focusWidget();
@@ -85,6 +105,7 @@ class StartUpTest : public testing::Test {
       look_.size = form->size();
       close_it(*form);
     });
+    poll.start(5);
     return RunTallyfix();
   }
 
@@ -92,6 +113,7 @@ class StartUpTest : public testing::Test {
     ASSERT_TRUE(look_.found);
     EXPECT_EQ(look_.mode, 0);
     EXPECT_EQ(look_.drive_changes, 1);
+    EXPECT_EQ(look_.reads, 1);
     EXPECT_THAT(look_.entries, ElementsAre("one.txt", "two.txt"));
     EXPECT_FALSE(look_.dialog_visible);
     EXPECT_EQ(look_.focus, look_.pm_button);
@@ -130,6 +152,75 @@ TEST_F(StartUpTest, TheCloseBoxEndsTheProgram) {
   EXPECT_EQ(code, 0);
   ExpectFirstLook();
   EXPECT_EQ(FindTopLevel<TForm1>(), nullptr);
+}
+
+// What the window offers once it is up: the mode selector lists the folders
+// of the shown directory, and opening one of them moves the lists there.
+void UseTheWindow(TForm1& form, std::vector<std::string>& folders, std::string& opened) {
+  QTest::keyClick(form.ComboBox1, Qt::Key_Down);
+  folders = Entries(*form.FileListBox1);
+  TDirectoryListBox& tree = *form.DirectoryListBox1;
+  for (int row = 0; row < tree.RowCount(); ++row) {
+    if (tree.RowText(row) == "folder") {
+      tree.OpenRow(row);
+      break;
+    }
+  }
+  opened = tree.Directory();
+  form.windowHandle()->close();
+}
+
+TEST_F(StartUpTest, InARemovedFolderTheWindowShowsTheNearestFolderAboveAfterOneBox) {
+  fs::create_directories(root_ / "gone" / "deeper");
+  fs::current_path(root_ / "gone" / "deeper");
+  fs::remove_all(root_ / "gone");
+  std::vector<std::string> folders;
+  std::string opened;
+
+  const int code = RunAndThen([&](TForm1& form) { UseTheWindow(form, folders, opened); });
+
+  EXPECT_EQ(code, 0);
+  ASSERT_TRUE(look_.found);
+  EXPECT_THAT(look_.error_boxes, ElementsAre("ファイルが見つかりません."));
+  EXPECT_EQ(look_.directory, root_.string());
+  EXPECT_THAT(look_.entries, ElementsAre("one.txt", "two.txt"));
+  EXPECT_EQ(look_.drive_changes, 1);
+  EXPECT_FALSE(look_.dialog_visible);
+  EXPECT_THAT(folders, ElementsAre("folder"));
+  EXPECT_EQ(opened, (root_ / "folder").string());
+}
+
+// The account the unreadable-folder test runs the program as.
+constexpr uid_t kNobody = 65534;
+
+TEST_F(StartUpTest, InAFolderItMayNotEnterTheWindowShowsTheNearestFolderAboveAfterOneBox) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
+  // The other user may enter the temporary folder but not the locked one.
+  fs::permissions(root_, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec |
+                             fs::perms::group_read | fs::perms::group_exec);
+  fs::create_directories(root_ / "locked" / "inner");
+  fs::permissions(root_ / "locked", fs::perms::owner_all);
+
+  // Runs as the other user in a child, which reports by its exit code.
+  const auto run_as_nobody = [this] {
+        fs::current_path(root_ / "locked" / "inner");
+        if (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+            setresuid(kNobody, kNobody, kNobody) != 0) {
+          std::_Exit(3);
+        }
+        std::vector<std::string> folders;
+        std::string opened;
+        const int code = RunAndThen([&](TForm1& form) { UseTheWindow(form, folders, opened); });
+        const bool as_expected =
+            code == 0 && look_.found &&
+            look_.error_boxes == std::vector<QString>{"ファイルへのアクセスが拒否されました."} &&
+            look_.directory == root_.string() &&
+            look_.entries == std::vector<std::string>{"one.txt", "two.txt"} &&
+            look_.drive_changes == 1 && folders == std::vector<std::string>{"folder", "locked"} &&
+            opened == (root_ / "folder").string();
+        std::_Exit(as_expected ? 0 : 1);
+  };
+  EXPECT_EXIT(run_as_nobody(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -6,8 +6,12 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QScrollBar>
 #include <QTest>
 #include <filesystem>
+#include <functional>
+#include <ostream>
+#include <utility>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -126,6 +130,48 @@ TEST_F(FileListBoxTest, ClickShiftClickAndCtrlClickSelect) {
   EXPECT_EQ(SelectedRows(list), (std::vector<int>{0}));
 }
 
+// The selection as the view's selection model holds it, row by row.
+std::vector<int> ModelSelectedRows(const TFileListBox& list) {
+  std::vector<int> rows;
+  for (int i = 0; i < list.Count(); ++i) {
+    if (list.selectionModel()->isSelected(list.model()->index(i, 0))) rows.push_back(i);
+  }
+  return rows;
+}
+
+TEST_F(FileListBoxTest, SelectedFollowsEveryKindOfSelectionChange) {
+  TFileListBox list;
+  list.AddMany({"a", "b", "c", "d", "e", "f", "g", "h"});
+  list.resize(177, 153);
+  list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+  const auto click = [&list](int row, Qt::KeyboardModifiers modifiers) {
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers,
+                      list.visualRect(list.model()->index(row, 0)).center());
+  };
+  const std::vector<std::function<void()>> steps = {
+      [&] { click(1, {}); },
+      [&] { click(5, Qt::ShiftModifier); },
+      [&] { click(3, Qt::ControlModifier); },
+      [&] { click(7, Qt::ControlModifier); },
+      [&] { list.SetSelected(0, true); },
+      [&] { list.SetSelected(2, false); },
+      [&] { list.selectAll(); },
+      [&] { click(6, Qt::ControlModifier); },
+      [&] { list.Add("bb"); },
+      [&] { click(4, Qt::ShiftModifier); },
+      [&] { list.clearSelection(); },
+      [&] { list.SetSelected(8, true); },
+      [&] { list.AddMany({}); },
+  };
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    steps[i]();
+    EXPECT_EQ(SelectedRows(list), ModelSelectedRows(list)) << "after step " << i;
+  }
+  list.Clear();
+  EXPECT_TRUE(SelectedRows(list).empty());
+}
+
 TEST_F(FileListBoxTest, RowsAreSixteenPixelsHigh) {
   for (const char* name : {"a", "b"}) dir_.Write(name, "");
   TFileListBox list;
@@ -238,6 +284,79 @@ TEST_F(FileListBoxTest, WaitCursorOnceAnEntryReachesPosition100) {
   EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::CrossCursor);
   QApplication::restoreOverrideCursor();
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+struct ClickCase {
+  const char* label;
+  // Each click: a row and its modifier keys.
+  std::vector<std::pair<int, Qt::KeyboardModifiers>> clicks;
+  std::vector<int> selected;
+};
+
+void PrintTo(const ClickCase& param, std::ostream* out) { *out << param.label; }
+
+class ClickSelectionTest : public FileListBoxTest, public testing::WithParamInterface<ClickCase> {};
+
+TEST_P(ClickSelectionTest, SelectsAsTheClicksSay) {
+  for (const char* name : {"a", "b", "c", "d", "e", "f"}) dir_.Write(name, "");
+  TFileListBox list;
+  ShowAt(list, dir_.path());
+  for (const auto& [row, modifiers] : GetParam().clicks) {
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers,
+                      list.visualRect(list.model()->index(row, 0)).center());
+  }
+  EXPECT_EQ(SelectedRows(list), GetParam().selected);
+}
+
+constexpr Qt::KeyboardModifiers kPlain = Qt::NoModifier;
+constexpr Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
+constexpr Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
+constexpr Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+
+// The anchor is the entry of the last click without Shift.
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, ClickSelectionTest,
+    testing::Values(
+        ClickCase{"ShiftAfterCtrlSelectsOnlyTheRangeFromTheAnchor",
+                  {{1, kPlain}, {3, kCtrl}, {5, kShift}}, {3, 4, 5}},
+        ClickCase{"ShiftUpwardsFromACtrlAnchor", {{5, kPlain}, {2, kCtrl}, {0, kShift}}, {0, 1, 2}},
+        ClickCase{"ShiftAgainMovesTheRangeEndOnly",
+                  {{2, kPlain}, {4, kShift}, {0, kShift}}, {0, 1, 2}},
+        ClickCase{"ShiftAfterCtrlDeselectKeepsTheAnchor",
+                  {{1, kPlain}, {3, kShift}, {2, kCtrl}, {4, kShift}}, {2, 3, 4}},
+        ClickCase{"CtrlShiftAddsTheRange", {{1, kPlain}, {3, kCtrl}, {5, kCtrlShift}}, {1, 3, 4, 5}},
+        ClickCase{"CtrlShiftKeepsEarlierRanges",
+                  {{4, kPlain}, {5, kShift}, {1, kCtrl}, {0, kCtrlShift}}, {0, 1, 4, 5}},
+        ClickCase{"PlainClickAfterRangesSelectsOne",
+                  {{1, kPlain}, {3, kCtrlShift}, {5, kPlain}}, {5}}),
+    [](const testing::TestParamInfo<ClickCase>& param_info) { return param_info.param.label; });
+
+TEST_F(FileListBoxTest, ShortNamesInALongListNeedNoHorizontalScrollBar) {
+  WriteFiles("few", 3);
+  WriteFiles("many", 200);
+  TFileListBox list;
+  ShowAt(list, dir_ / "few");
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+  for (const std::string& folder : {"many", "few", "many"}) {
+    SCOPED_TRACE(folder);
+    list.SetDirectory(dir_ / folder);
+    QApplication::processEvents();
+    EXPECT_EQ(list.verticalScrollBar()->isVisible(), folder == "many");
+    EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
+    EXPECT_EQ(list.horizontalScrollBar()->maximum(), 0);
+  }
+}
+
+// As the platform's list box: a name wider than the list is cut at its edge.
+TEST_F(FileListBoxTest, ANameWiderThanTheListIsCutAtItsEdge) {
+  dir_.MakeDir("wide");
+  dir_.Write("wide/" + std::string(120, 'w') + ".txt", "");
+  TFileListBox list;
+  ShowAt(list, dir_ / "wide");
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+  QApplication::processEvents();
+  EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
+  EXPECT_EQ(list.visualRect(list.model()->index(0, 0)).width(), list.viewport()->width());
 }
 
 TEST(ReadingWaitCursorTest, RestoresThePreviousCursorAlsoWhenTheReadingFails) {
