@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include "ui/dialog_placement.h"
+#include "ui/window_frame.h"
 #include "ui/window_font.h"
 
 namespace tallyfix {
@@ -86,13 +87,22 @@ QScreen* TDalog1::OwnerScreen() const {
 }
 
 void TDalog1::Place() {
-  // The frame's size is known once the window exists.
   create();
-  const QSize outer = size().grownBy(windowHandle()->frameMargins());
+  const QMargins frame = windowHandle()->frameMargins();
   const QRect screen = OwnerScreen()->geometry();
-  move(last_dismissal_
-           ? CarriedOnto(last_dismissal_->position, last_dismissal_->screen, screen, outer)
-           : CentredOn(screen, outer));
+  if (last_dismissal_) {
+    move(CarriedOnto(last_dismissal_->position, last_dismissal_->screen, screen,
+                     size().grownBy(frame)));
+    return;
+  }
+  move(CentredOn(screen, size().grownBy(frame)));
+  // Before its first showing no window manager has framed the dialog yet;
+  // once it has, the dialog is centred again by its outer size.
+  if (frame.isNull()) {
+    new WhenFramed(*this, [this, screen](const QMargins& framed) {
+      windowHandle()->setFramePosition(CentredOn(screen, size().grownBy(framed)));
+    });
+  }
 }
 
 }  // namespace tallyfix

@@ -62,7 +62,7 @@ struct FirstLook {
   QWidget* pm_button = nullptr;
   QString caption;
   QPoint position;
-  QSize size;
+  QSize outer_size;
 };
 
 class StartUpTest : public testing::Test {
@@ -102,7 +102,7 @@ class StartUpTest : public testing::Test {
       look_.pm_button = form->PMBtn;
       look_.caption = form->windowTitle();
       look_.position = form->pos();
-      look_.size = form->size();
+      look_.outer_size = form->frameGeometry().size();
       close_it(*form);
     });
     poll.start(5);
@@ -119,7 +119,7 @@ class StartUpTest : public testing::Test {
     EXPECT_EQ(look_.focus, look_.pm_button);
     EXPECT_EQ(look_.caption, "Tallyfix");
     EXPECT_EQ(look_.position, QPoint(285, 165));
-    EXPECT_EQ(look_.size, QSize(Scaled(394), Scaled(276)));
+    EXPECT_EQ(look_.outer_size, QSize(Scaled(394), Scaled(276)));
   }
 
   const fs::path saved_directory_ = fs::current_path();
