@@ -13,8 +13,8 @@
 #include "engine/renumber_command.h"
 #include "ui/error_box.h"
 #include "ui/window_first.h"
-#include "ui/window_frame.h"
 #include "ui/window_font.h"
+#include "ui/window_frame.h"
 
 namespace tallyfix {
 namespace {

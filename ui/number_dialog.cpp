@@ -6,8 +6,8 @@
 #include <QWindow>
 
 #include "ui/dialog_placement.h"
-#include "ui/window_frame.h"
 #include "ui/window_font.h"
+#include "ui/window_frame.h"
 
 namespace tallyfix {
 
@@ -97,10 +97,13 @@ void TDalog1::Place() {
   }
   move(CentredOn(screen, size().grownBy(frame)));
   // Before its first showing no window manager has framed the dialog yet;
-  // once it has, the dialog is centred again by its outer size.
+  // once it has, the dialog is centred again by its outer size, unless that
+  // showing is over already.
   if (frame.isNull()) {
     new WhenFramed(*this, [this, screen](const QMargins& framed) {
-      windowHandle()->setFramePosition(CentredOn(screen, size().grownBy(framed)));
+      if (!last_dismissal_) {
+        windowHandle()->setFramePosition(CentredOn(screen, size().grownBy(framed)));
+      }
     });
   }
 }

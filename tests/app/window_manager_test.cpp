@@ -1,6 +1,7 @@
 // The windows as a window manager frames them, on a virtual X server with
 // openbox: outer sizes, the dialog's first place and its relation to the
 // main window, measured with the X tools from outside the program.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,8 +10,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -87,14 +86,14 @@ class XServer {
       failure_ = "no pipe";
       return;
     }
-    const std::string screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) +
-                               "x24";
+    const std::string screen =
+        std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
     server_ = fork();
     if (server_ == 0) {
       close(fds[0]);
       const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-             "-nolisten", "tcp", static_cast<char*>(nullptr));
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
+             "tcp", static_cast<char*>(nullptr));
       std::_Exit(127);
     }
     close(fds[1]);
@@ -114,7 +113,8 @@ class XServer {
     }
     const bool managed = WaitFor(
         [this] {
-          const auto check = Output("xprop -display " + display_ + " -root _NET_SUPPORTING_WM_CHECK");
+          const auto check =
+              Output("xprop -display " + display_ + " -root _NET_SUPPORTING_WM_CHECK");
           return check && check->find("window id") != std::string::npos;
         },
         10000);
@@ -158,9 +158,9 @@ std::optional<Framed> Measure(WId window) {
   }
   const int x = field("Absolute upper-left X:");
   const int y = field("Absolute upper-left Y:");
-  return Framed{QRect(x - left, y - top, field("Width:") + left + right,
-                      field("Height:") + top + bottom),
-                *properties};
+  return Framed{
+      QRect(x - left, y - top, field("Width:") + left + right, field("Height:") + top + bottom),
+      *properties};
 }
 
 template <typename Window>
@@ -184,7 +184,8 @@ class WindowManagerTest : public testing::Test {
  protected:
   void SetUp() override {
     const XServer& server = XServer::Get();
-    if (!server.failure().empty()) GTEST_SKIP() << "no X server with a window manager: " << server.failure();
+    if (!server.failure().empty())
+      GTEST_SKIP() << "no X server with a window manager: " << server.failure();
     setenv(kDisplayMark, server.display().c_str(), 1);
     setenv("DISPLAY", server.display().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -221,9 +222,9 @@ class WindowManagerTest : public testing::Test {
     }
     const QSize outer = framed->outer.size();
     const QPoint centred((kScreenWidth - outer.width()) / 2, (kScreenHeight - outer.height()) / 2);
-    Check(framed->outer.topLeft() == centred,
-          "dialog " + Text(framed->outer) + ", expected at " + std::to_string(centred.x()) + "," +
-              std::to_string(centred.y()));
+    Check(framed->outer.topLeft() == centred, "dialog " + Text(framed->outer) + ", expected at " +
+                                                  std::to_string(centred.x()) + "," +
+                                                  std::to_string(centred.y()));
     const std::string& props = framed->properties;
     std::ostringstream main_id;
     main_id << "window id # 0x" << std::hex << form.winId();
