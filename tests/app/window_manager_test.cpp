@@ -97,14 +97,16 @@ class XServer {
       std::_Exit(127);
     }
     close(fds[1]);
-    char number[16] = {};
-    const ssize_t got = read(fds[0], number, sizeof number - 1);
+    // Xvfb writes the number, then a newline; it dies if the pipe is gone.
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     close(fds[0]);
-    if (got <= 0) {
+    if (number.empty()) {
       failure_ = "Xvfb did not start";
       return;
     }
-    display_ = ":" + std::to_string(std::atoi(number));
+    display_ = ":" + number;
     manager_ = fork();
     if (manager_ == 0) {
       setenv("DISPLAY", display_.c_str(), 1);
@@ -171,8 +173,15 @@ Window* FindTopLevel() {
   return nullptr;
 }
 
-// Lets the window manager finish what it does with a new window.
-void Settle() { QTest::qWait(300); }
+// Whether ok holds within a few seconds, the events handled meanwhile: the
+// window manager takes its time.
+bool Eventually(const std::function<bool()>& ok) {
+  for (int waited = 0; waited < 5000; waited += 50) {
+    if (ok()) return true;
+    QTest::qWait(50);
+  }
+  return ok();
+}
 
 std::string Text(const QRect& rect) {
   std::ostringstream out;
@@ -204,7 +213,6 @@ class WindowManagerTest : public testing::Test {
     form_ = std::make_unique<TForm1>();
     form_->showNormal();
     if (!QTest::qWaitForWindowExposed(form_.get())) Fail("the main window was not shown");
-    Settle();
   }
 
   // The dialog as the window manager shows it, then closes it.
@@ -214,17 +222,21 @@ class WindowManagerTest : public testing::Test {
       Fail("the dialog was not shown");
       End();
     }
-    Settle();
-    const auto framed = Measure(dialog->winId());
+    std::optional<Framed> framed;
+    QPoint centred;
+    const bool is_centred = Eventually([&] {
+      framed = Measure(dialog->winId());
+      if (!framed) return false;
+      const QSize outer = framed->outer.size();
+      centred = QPoint((kScreenWidth - outer.width()) / 2, (kScreenHeight - outer.height()) / 2);
+      return framed->outer.topLeft() == centred;
+    });
     if (!framed) {
       Fail("could not measure the dialog");
       End();
     }
-    const QSize outer = framed->outer.size();
-    const QPoint centred((kScreenWidth - outer.width()) / 2, (kScreenHeight - outer.height()) / 2);
-    Check(framed->outer.topLeft() == centred, "dialog " + Text(framed->outer) + ", expected at " +
-                                                  std::to_string(centred.x()) + "," +
-                                                  std::to_string(centred.y()));
+    Check(is_centred, "dialog " + Text(framed->outer) + ", expected at " +
+                          std::to_string(centred.x()) + "," + std::to_string(centred.y()));
     const std::string& props = framed->properties;
     std::ostringstream main_id;
     main_id << "window id # 0x" << std::hex << form.winId();
@@ -243,18 +255,24 @@ class WindowManagerTest : public testing::Test {
     Check((functions & (0x08 | 0x10)) == 0 && (decorations & (0x20 | 0x40)) == 0,
           "asks for minimise or maximise");
     // Where the window manager offers to minimise it anyway, the main window
-    // goes and comes back with it: nothing is left blocked unseen.
-    dialog->showMinimized();
-    Settle();
+    // goes and comes back with it (or the dialog is raised again at once):
+    // the main window is never left blocked by a dialog out of sight.
     const auto iconic = [](QWidget& window) {
       const auto text = Output("xprop -id " + std::to_string(window.winId()) + " WM_STATE");
       return text && text->find("Iconic") != std::string::npos;
     };
-    Check(iconic(form), "the main window stayed on screen");
-    form.showNormal();
-    Settle();
-    Check(!iconic(*dialog), "the dialog did not come back");
-    Check(!iconic(form), "the main window did not come back");
+    dialog->showMinimized();
+    Eventually([&] { return iconic(*dialog) || iconic(form); });
+    QTest::qWait(500);
+    Check(Eventually([&] { return iconic(form) == iconic(*dialog); }),
+          "one window stayed on screen without the other");
+    if (iconic(form)) {
+      // Once the program has heard of it too, it brings the main window back.
+      Eventually([&] { return form.isMinimized(); });
+      form.showNormal();
+    }
+    Check(Eventually([&] { return !iconic(*dialog) && !iconic(form); }),
+          "the windows did not come back together");
     dialog->Button1Click();
   }
 
@@ -281,14 +299,17 @@ class WindowManagerTest : public testing::Test {
 TEST_F(WindowManagerTest, TheMainWindowsOuterSizeIsTheDesignedSize) {
   const auto run = [this] {
     Open();
-    const auto framed = Measure(form_->winId());
+    const QRect expected(285, 165, Scaled(394), Scaled(276));
+    std::optional<Framed> framed;
+    const bool as_designed = Eventually([&] {
+      framed = Measure(form_->winId());
+      return framed && framed->outer == expected;
+    });
     if (!framed) {
       Fail("could not measure the main window");
       End();
     }
-    const QRect expected(285, 165, Scaled(394), Scaled(276));
-    Check(framed->outer == expected,
-          "outer " + Text(framed->outer) + ", expected " + Text(expected));
+    Check(as_designed, "outer " + Text(framed->outer) + ", expected " + Text(expected));
     // The controls keep their places, all inside the client area.
     Check(form_->PMBtn->geometry() == ScaledRect(152, 197, 65, 25), "PMBtn moved");
     Check(form_->FileListBox1->geometry() == ScaledRect(200, 32, 177, 153), "list moved");
@@ -310,7 +331,6 @@ TEST_F(WindowManagerTest, TheDialogFirstOpensCentredByItsOuterSizeAsTheMainWindo
       TForm1* form = FindTopLevel<TForm1>();
       if (form == nullptr || form->drive_change_runs() == 0) return;
       poll.stop();
-      Settle();
       QTimer::singleShot(0, [this, form] { CheckTheDialog(*form); });
       QTest::mouseClick(form->PMBtn, Qt::LeftButton);
       form->close();
