@@ -1,9 +1,11 @@
 // Tallyfix: renames the selected entries of one directory at once.
 #include <QApplication>
+#include <memory>
 
 #include "ui/application.h"
+#include "ui/display_start.h"
 
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
+  const std::unique_ptr<QApplication> application = tallyfix::OpenDisplay(argc, argv);
   return tallyfix::RunTallyfix();
 }

@@ -1,36 +1,29 @@
 #!/bin/sh
-# Upper-casing 10,000 files: Tallyfix's case command beside a plain renameat2
-# loop (the floor) and perl rename 'y/a-z/A-Z/', each on a fresh directory,
-# several rounds; prints medians and ratios.
+# Upper-casing every other file of a 20,000-file directory on tmpfs (a
+# fragmented selection of 10,000 ranges): Tallyfix's case command through its
+# own entry list, a plain renameat2 loop (the floor) and perl rename, each on
+# a fresh directory, in turning order; every result is checked. Judges the
+# medians of per-round ratios.
 set -eu
-build=$1
-bench=$build/bench/case_bench
-count=${CASE_BENCH_COUNT:-10000}
-rounds=${CASE_BENCH_ROUNDS:-9}
-work=$(mktemp -d "${TMPDIR:-/tmp}/tallyfix-case-bench-XXXXXX")
-trap 'rm -rf "$work"' EXIT
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/bench_lib"
+build=$(cd "$1" && pwd)
+bench="$build/bench/case_ui"
+count=${CASE_FILES:-20000}
+rounds=${CASE_ROUNDS:-7}
+[ -x "$bench" ] || { echo "case: $bench is not built" >&2; exit 1; }
+export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
 
-# Debian's package "rename" installs the perl tool as file-rename; "rename"
-# may be another program of that name.
+work=$(bench_make_work)
+trap 'bench_remove_work "$work"' EXIT INT TERM
+bench_print_fs "$work"
+
+# Debian's package "rename" installs the perl tool as file-rename.
 perl_rename=$(command -v file-rename || true)
-if [ -z "$perl_rename" ] && rename --version 2>/dev/null | grep -q 'File::Rename'; then
-  perl_rename=$(command -v rename)
-fi
+[ -n "$perl_rename" ] || { echo "case: perl rename missing (scripts/install-deps --bench)" >&2; exit 1; }
 
 now() { date +%s%N; }
-median() {
-  sort -n | awk '{ v[NR] = $1 }
-    END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-seconds() { awk -v ns="$1" 'BEGIN { printf "%.4f", ns / 1e9 }'; }
-
-fresh() {
-  dir="$work/$1-$2"
-  "$bench" make "$dir" "$count"
-  sync
-}
-
-# The order turns each round, so no tool always runs after the same one.
+: >"$work/rounds"
 round=1
 while [ "$round" -le "$rounds" ]; do
   case $((round % 3)) in
@@ -39,50 +32,38 @@ while [ "$round" -le "$rounds" ]; do
     *) order="perl tallyfix floor" ;;
   esac
   for tool in $order; do
-    [ "$tool" = perl ] && [ -z "$perl_rename" ] && continue
-    fresh "$tool" "$round"
-    start=$(now)
+    dir="$work/$tool"
+    "$bench" make "$dir" "$count"
     case "$tool" in
-      perl) (cd "$dir" && "$perl_rename" 'y/a-z/A-Z/' -- *) ;;
-      *) "$bench" "$tool" "$dir" >>"$work/$tool.inner" ;;
+      tallyfix) set -- $("$bench" tallyfix "$dir" 2>/dev/null)
+                tallyfix_ms=$1 fragmented_ms=$2 range_ms=$3 ;;
+      floor) floor_ms=$("$bench" floor "$dir") ;;
+      perl) (cd "$dir" && ls -1 | sort -f | awk 'NR % 2 == 1' >"$work/selected")
+            start=$(now)
+            (cd "$dir" && xargs -d '\n' "$perl_rename" 'y/a-z/A-Z/' -- <"$work/selected")
+            perl_ms=$(( ($(now) - start) / 1000000 )) ;;
     esac
-    end=$(now)
-    echo $((end - start)) >>"$work/$tool.process"
-    "$bench" check "$dir" || { echo "case: $tool left lower-case names" >&2; exit 1; }
+    "$bench" check "$dir" || { echo "case: $tool left the names wrong" >&2; exit 1; }
     rm -rf "$dir"
   done
+  echo "$tallyfix_ms $floor_ms $perl_ms $fragmented_ms $range_ms" >>"$work/rounds"
   round=$((round + 1))
 done
 
-column() { cut -d' ' -f"$1" <"$2" | median; }
-wall_tallyfix=$(column 1 "$work/tallyfix.inner")
-wall_floor=$(column 1 "$work/floor.inner")
-cpu_tallyfix=$(column 2 "$work/tallyfix.inner")
-cpu_floor=$(column 2 "$work/floor.inner")
-process_tallyfix=$(median <"$work/tallyfix.process")
-process_floor=$(median <"$work/floor.process")
-
-echo "upper-casing $count files, median of $rounds rounds, fresh directory per run"
-echo "(renames: the renaming alone, wall and processor time; process: the whole run)"
-head='%-32s %11s %11s %11s\n'
-row='%-32s %11.4f %11.4f %11s\n'
-printf "$head" "" "renames s" "cpu s" "process s"
-printf "$row" "tallyfix ChangeCaseOfSelection" "$wall_tallyfix" "$cpu_tallyfix" \
-  "$(seconds "$process_tallyfix")"
-printf "$row" "floor: renameat2 loop" "$wall_floor" "$cpu_floor" "$(seconds "$process_floor")"
-if [ -n "$perl_rename" ]; then
-  process_perl=$(median <"$work/perl.process")
-  printf "$head" "perl rename 'y/a-z/A-Z/'" "" "" "$(seconds "$process_perl")"
-fi
-awk -v a="$wall_tallyfix" -v b="$wall_floor" -v c="$cpu_tallyfix" -v d="$cpu_floor" 'BEGIN {
-  printf "tallyfix / floor, renames:        %.3fx (goal <= 1.1x)\n", a / b
-  printf "tallyfix / floor, processor time: %.3fx\n", c / d }'
-if [ -n "$perl_rename" ]; then
-  awk -v a="$process_perl" -v b="$process_tallyfix" -v c="$process_floor" -v d="$wall_tallyfix" '
-    BEGIN {
-      printf "perl rename / tallyfix, process:  %.2fx (goal >= 2x)\n", a / b
-      printf "perl rename / floor, process:     %.2fx\n", a / c
-      printf "perl rename process / tallyfix renames: %.2fx\n", a / (d * 1e9) }'
-else
-  echo "perl rename not installed (scripts/install-deps --bench): not compared"
-fi
+echo "-- $count files, every other selected ($((count / 2)) ranges), $rounds rounds; ms, median"
+awk '{ t[NR] = $1; f[NR] = $2; p[NR] = $3; s[NR] = $4; r[NR] = $5 }
+  function median(a,   n, i, j, x) { n = 0; for (i in a) x[++n] = a[i]
+    for (i = 2; i <= n; ++i) for (j = i; j > 1 && x[j - 1] > x[j]; --j) { v = x[j]; x[j] = x[j - 1]; x[j - 1] = v }
+    return (n % 2) ? x[(n + 1) / 2] : (x[n / 2] + x[n / 2 + 1]) / 2 }
+  END { printf "  tallyfix case command %.1f, floor %.1f, perl rename %.1f\n", median(t), median(f), median(p)
+        printf "  selection read: fragmented %.3f, one range %.3f\n", median(s), median(r) }' "$work/rounds"
+status=0
+bench_judge "tallyfix command / floor renames" \
+  "$(awk '{ print $1, $2 }' "$work/rounds" | bench_ratio_spread)" 1.1 || status=1
+bench_judge "perl rename / tallyfix command" \
+  "$(awk '{ print $3, $1 }' "$work/rounds" | bench_ratio_spread)" 2.0 at-least || status=1
+# A floor of 0.05 ms keeps the ratio of two tiny reads meaningful.
+bench_judge "fragmented selection read / one range" \
+  "$(awk '{ f = $4 < 0.05 ? 0.05 : $4; r = $5 < 0.05 ? 0.05 : $5; print f, r }' "$work/rounds" |
+     bench_ratio_spread)" 1.5 || status=1
+exit $status

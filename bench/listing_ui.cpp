@@ -1,109 +1,203 @@
-// Times File-mode reads of one directory into the entry list (search, sort,
-// model reset and the view's layout) and the peak memory they add, and with
-// the same clock `ls -1` and `ls -1U` of that directory.
+// File-mode reads of a directory into the entry list (search, sort, model
+// reset and the view's layout, offscreen) beside `ls -1` and `ls -1U`.
+//   listing_ui make DIR COUNT      creates COUNT empty files, a quarter with
+//                                  Japanese names
+//   listing_ui fill DIR            (run from an empty directory) times the
+//                                  first fill of a fresh process, then a
+//                                  refill, and the peak memory they add
+//   listing_ui compare DIR ROUNDS [million]
+//                                  per round, in turning order: a fresh
+//                                  `fill`, `ls -1`, `ls -1U`; judges the
+//                                  goals on the medians of per-round ratios
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <vector>
 
-#include "engine/current_directory.h"
+#include "bench/bench_support.h"
 #include "ui/file_list_box.h"
 
 namespace {
 
-long PeakResidentKib() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
+using tallyfix::bench::Judge;
+using tallyfix::bench::NowMs;
+using tallyfix::bench::Ratios;
+using tallyfix::bench::SpreadOf;
+
+int Make(const std::string& directory, long count) {
+  if (mkdir(directory.c_str(), 0777) != 0) return 1;
+  char name[128];
+  for (long i = 0; i < count; ++i) {
+    // Names as a camera, an office and a music folder give them.
+    switch (i % 8) {
+      case 0: std::snprintf(name, sizeof name, "IMG_%05ld.JPG", i); break;
+      case 1: std::snprintf(name, sizeof name, "report %ld.pdf", i); break;
+      case 2: std::snprintf(name, sizeof name, "写真_%ld.png", i); break;
+      case 3: std::snprintf(name, sizeof name, "Track%ld.mp3", i); break;
+      case 4: std::snprintf(name, sizeof name, "DSC%05ld.jpg", i); break;
+      case 5: std::snprintf(name, sizeof name, "Café %ld.doc", i); break;
+      case 6: std::snprintf(name, sizeof name, "議事録 第%ld回.docx", i); break;
+      default: std::snprintf(name, sizeof name, "notes-%ld.txt", i); break;
+    }
+    const std::string path = directory + "/" + name;
+    const int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_EXCL, 0644);
+    if (fd < 0) return 1;
+    close(fd);
+  }
+  return 0;
 }
 
-double Best(const std::vector<double>& milliseconds) {
-  return *std::min_element(milliseconds.begin(), milliseconds.end());
+int Fill(int argc, char** argv, const std::string& directory) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  // The empty program: the list shown on the empty directory it starts in.
+  tallyfix::TFileListBox list;
+  list.resize(177, 153);
+  list.show();
+  QApplication::processEvents();
+  const long empty_kib = tallyfix::bench::PeakResidentKib();
+  try {
+    double start = NowMs();
+    list.SetDirectory(directory);
+    QApplication::processEvents();
+    const double first_ms = NowMs() - start;
+    start = NowMs();
+    list.ReadDirectory();
+    QApplication::processEvents();
+    const double refill_ms = NowMs() - start;
+    std::printf("%.3f %.3f %d %ld\n", first_ms, refill_ms, list.Count(),
+                tallyfix::bench::PeakResidentKib() - empty_kib);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return 1;
+  }
+  return 0;
 }
 
-// Wall time of one run of ls with the given option, its output discarded;
-// negative when it cannot run.
-double TimeLs(const char* option, const std::string& directory) {
+struct FillFigures {
+  double first_ms = -1;
+  double refill_ms = -1;
+  int entries = 0;
+  long kib = 0;
+};
+
+// Runs `fill` in a fresh process started in empty_directory.
+FillFigures RunFill(const std::string& directory, const std::string& empty_directory) {
+  int pipe_ends[2];
+  if (pipe(pipe_ends) != 0) return {};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  const std::string program = "ls";
-  std::vector<char*> arguments = {const_cast<char*>(program.c_str()), const_cast<char*>(option),
-                                  const_cast<char*>(directory.c_str()), nullptr};
-  QElapsedTimer timer;
-  timer.start();
+  posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
+  posix_spawn_file_actions_addchdir_np(&actions, empty_directory.c_str());
+  std::string self = "/proc/self/exe";
+  std::string mode = "fill";
+  std::string target = directory;
+  char* arguments[] = {self.data(), mode.data(), target.data(), nullptr};
   pid_t child = 0;
-  int status = 0;
-  const bool ran = posix_spawnp(&child, "ls", &actions, nullptr, arguments.data(), environ) == 0 &&
-                   waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-                   WEXITSTATUS(status) == 0;
-  const double elapsed = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+  const bool started =
+      posix_spawn(&child, self.c_str(), &actions, nullptr, arguments, environ) == 0;
   posix_spawn_file_actions_destroy(&actions);
-  return ran ? elapsed : -1.0;
+  close(pipe_ends[1]);
+  FillFigures figures;
+  FILE* output = fdopen(pipe_ends[0], "r");
+  if (started && std::fscanf(output, "%lf %lf %d %ld", &figures.first_ms, &figures.refill_ms,
+                             &figures.entries, &figures.kib) != 4) {
+    figures.first_ms = -1;
+  }
+  std::fclose(output);
+  int status = 0;
+  if (!started || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
+    figures.first_ms = -1;
+  }
+  return figures;
+}
+
+int Compare(const std::string& directory, int rounds, bool million) {
+  char empty_template[] = "/tmp/tallyfix-listing-empty-XXXXXX";
+  const char* empty_directory = mkdtemp(empty_template);
+  if (empty_directory == nullptr) return 1;
+  std::vector<double> first;
+  std::vector<double> refill;
+  std::vector<double> ls_sorted;
+  std::vector<double> ls_unsorted;
+  std::vector<double> bytes_per_entry;
+  int entries = 0;
+  bool ran = true;
+  for (int round = 0; round < rounds && ran; ++round) {
+    for (int step = 0; step < 3; ++step) {
+      switch ((round + step) % 3) {
+        case 0: {
+          const FillFigures figures = RunFill(directory, empty_directory);
+          ran = ran && figures.first_ms >= 0 && figures.entries > 0;
+          first.push_back(figures.first_ms);
+          refill.push_back(figures.refill_ms);
+          entries = figures.entries;
+          bytes_per_entry.push_back(1024.0 * static_cast<double>(figures.kib) /
+                                    std::max(1, figures.entries));
+          break;
+        }
+        case 1:
+          ls_sorted.push_back(tallyfix::bench::TimeProgram({"ls", "-1", directory}));
+          ran = ran && ls_sorted.back() >= 0;
+          break;
+        default:
+          ls_unsorted.push_back(tallyfix::bench::TimeProgram({"ls", "-1U", directory}));
+          ran = ran && ls_unsorted.back() >= 0;
+          break;
+      }
+    }
+  }
+  rmdir(empty_directory);
+  if (!ran) {
+    std::fprintf(stderr, "listing: a run failed\n");
+    return 1;
+  }
+  const auto ms = [](const std::vector<double>& values) { return SpreadOf(values); };
+  std::printf("  %d entries listed; %d rounds; times in ms, median (spread)\n", entries, rounds);
+  for (const auto& [label, values] :
+       {std::pair<const char*, const std::vector<double>*>{"first fill (fresh process)", &first},
+        {"refill", &refill},
+        {"ls -1", &ls_sorted},
+        {"ls -1U", &ls_unsorted}}) {
+    const auto spread = ms(*values);
+    std::printf("  %-28s %9.1f  (%.1f-%.1f)\n", label, spread.median, spread.low, spread.high);
+  }
+  bool met = true;
+  if (!million) {
+    met &= Judge("first fill / ls -1", SpreadOf(Ratios(first, ls_sorted)), 0.2);
+    met &= Judge("refill / ls -1", SpreadOf(Ratios(refill, ls_sorted)), 0.2);
+  }
+  met &= Judge("first fill / ls -1U", SpreadOf(Ratios(first, ls_unsorted)), 2.0);
+  met &= Judge("refill / ls -1U", SpreadOf(Ratios(refill, ls_unsorted)), 2.0);
+  met &= Judge("first fill / refill", SpreadOf(Ratios(first, refill)), 1.2);
+  const auto bytes = SpreadOf(bytes_per_entry);
+  const bool small = !million || bytes.median <= 160;
+  std::printf("  %-46s %7.1f   (spread %.1f-%.1f)  goal %s  %s\n",
+              "peak memory added, bytes per entry", bytes.median, bytes.low, bytes.high,
+              million ? "<= 160" : "(judged at 1,000,000)", small ? "ok" : "MISSED");
+  return met && small ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s DIRECTORY [READS]\n", argv[0]);
-    return 2;
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "make" && argc == 4) return Make(argv[2], std::atol(argv[3]));
+  if (mode == "fill" && argc == 3) return Fill(argc, argv, argv[2]);
+  if (mode == "compare" && (argc == 4 || argc == 5)) {
+    return Compare(argv[2], std::max(1, std::atoi(argv[3])),
+                   argc == 5 && std::string(argv[4]) == "million");
   }
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  const std::string directory = argv[1];
-  const int reads = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-
-  // The empty program: the list shown on the (empty) directory it starts in.
-  tallyfix::TFileListBox list;
-  list.resize(177, 153);
-  list.show();
-  QApplication::processEvents();
-  const long empty_kib = PeakResidentKib();
-
-  std::vector<double> milliseconds;
-  try {
-    list.SetDirectory(directory);
-    QApplication::processEvents();
-    for (int i = 0; i < reads; ++i) {
-      QElapsedTimer timer;
-      timer.start();
-      list.ReadDirectory();
-      QApplication::processEvents();
-      milliseconds.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-    }
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "%s\n", error.what());
-    return 1;
-  }
-  const long peak_kib = PeakResidentKib() - empty_kib;
-
-  // The peers alternate with each other, after the reads, on the same warm cache.
-  std::vector<double> ls_sorted;
-  std::vector<double> ls_unsorted;
-  for (int i = 0; i < reads; ++i) {
-    ls_sorted.push_back(TimeLs("-1", directory));
-    ls_unsorted.push_back(TimeLs("-1U", directory));
-  }
-  if (Best(ls_sorted) < 0 || Best(ls_unsorted) < 0) {
-    std::fprintf(stderr, "ls did not run\n");
-    return 1;
-  }
-  std::sort(milliseconds.begin(), milliseconds.end());
-  std::printf("entries %d\n", list.Count());
-  std::printf("read_ms_best %.1f\n", milliseconds.front());
-  std::printf("read_ms_median %.1f\n", milliseconds[milliseconds.size() / 2]);
-  std::printf("ls_1_ms_best %.1f\n", Best(ls_sorted));
-  std::printf("ls_1U_ms_best %.1f\n", Best(ls_unsorted));
-  std::printf("peak_kib_above_empty %ld\n", peak_kib);
-  return 0;
+  std::fprintf(stderr, "usage: listing_ui make DIR COUNT | fill DIR | compare DIR ROUNDS [million]\n");
+  return 2;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/case_mapping.h"
+#include "platform/directory_handle.h"
 #include "platform/move_entry.h"
 
 namespace tallyfix {
@@ -165,14 +166,26 @@ std::string MapCase(std::string_view name, CaseTarget target, const CodePage& co
   return CaseMapping(target, code_page).Map(name);
 }
 
+void ChangeCaseOfSelection(const EntryList& entries, ListMode list_mode, CaseTarget target) {
+  NoProgress progress;
+  ChangeCaseOfSelection(entries, list_mode, target, progress);
+}
+
 // Files and folders move alike, so the list mode changes nothing here.
-void ChangeCaseOfSelection(const EntryList& entries, ListMode /*list_mode*/, CaseTarget target) {
+void ChangeCaseOfSelection(const EntryList& entries, ListMode /*list_mode*/, CaseTarget target,
+                           CommandProgress& progress) {
   const CaseMapping mapping(target, CodePage::System());
+  // The current directory is opened once, so every move happens in the
+  // same folder even when it is renamed meanwhile.
+  const auto folder = platform::DirectoryHandle::Open(".");
   const int count = entries.Count();
+  const int total = CountSelected(entries, count);
+  int done = 0;
   for (int index = 0; index < count; ++index) {
     if (!entries.Selected(index)) continue;
     const std::string name = entries.Name(index);
-    platform::MoveEntry(name, mapping.Map(name));
+    if (!progress.BeforeEntry(done++, total, name)) return;
+    platform::MoveEntry(folder, name, mapping.Map(name));
   }
 }
 

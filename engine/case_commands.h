@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/code_page.h"
+#include "engine/command_progress.h"
 #include "engine/entry_list.h"
 
 namespace tallyfix {
@@ -19,6 +20,9 @@ std::string MapCase(std::string_view name, CaseTarget target,
 // Moves every selected entry of the current directory to its mapped name,
 // never replacing another entry; failures are skipped silently.
 void ChangeCaseOfSelection(const EntryList& entries, ListMode list_mode, CaseTarget target);
+// As above, asking progress before each selected entry whether to go on.
+void ChangeCaseOfSelection(const EntryList& entries, ListMode list_mode, CaseTarget target,
+                           CommandProgress& progress);
 
 }  // namespace tallyfix
 

@@ -3,24 +3,37 @@
 #include <string>
 
 #include "engine/name_split.h"
+#include "platform/directory_handle.h"
 #include "platform/file_operations.h"
 
 namespace tallyfix {
 
 void RenumberSelection(const std::string& shown_directory, const EntryList& entries,
                        ListMode list_mode, std::string_view delta_text) {
-  // Plain concatenation: at "/" the work folder is "//temp", which is "/temp".
-  const std::string work_folder = shown_directory + "/temp";
-  platform::MakeDirectory(work_folder);
+  NoProgress progress;
+  RenumberSelection(shown_directory, entries, list_mode, delta_text, progress);
+}
+
+void RenumberSelection(const std::string& shown_directory, const EntryList& entries,
+                       ListMode list_mode, std::string_view delta_text,
+                       CommandProgress& progress) {
+  // Opened once: a folder renamed or swapped meanwhile cannot redirect the
+  // sources or the copies of later entries.
+  const auto shown = platform::DirectoryHandle::Open(shown_directory);
+  const auto work_folder = shown.OpenWorkFolder("temp");
+  platform::RemoveStaleTemporaries(work_folder);
   const int count = entries.Count();
+  const int total = CountSelected(entries, count);
+  int done = 0;
   for (int index = 0; index < count; ++index) {
     if (!entries.Selected(index)) continue;
     const std::string name = entries.Name(index);
-    const std::string target = work_folder + "/" + RenumberName(name, delta_text);
+    if (!progress.BeforeEntry(done++, total, name)) return;
+    const std::string new_name = RenumberName(name, delta_text);
     if (list_mode == ListMode::kFile) {
-      platform::CopyFileReplacing(shown_directory + "/" + name, target);
+      platform::CopyFileReplacing(shown, name, work_folder, new_name);
     } else {
-      platform::MakeDirectory(target);
+      platform::MakeDirectory(work_folder, new_name);
     }
   }
 }

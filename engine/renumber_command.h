@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/command_progress.h"
 #include "engine/entry_list.h"
 
 namespace tallyfix {
@@ -12,9 +13,16 @@ namespace tallyfix {
 // Creates shown_directory + "/temp", then for each selected entry in list order
 // copies the file (File mode) or creates an empty folder (Folder mode) under
 // the renumbered name there. File-system failures are skipped; a conversion
-// error stops the command at its entry and propagates.
+// error stops the command at its entry and propagates. Nothing is made when
+// `temp` is not a directory, or is a link of a user other than the one
+// running the command and the shown directory's owner, or leads back to the
+// shown directory. Copy temporaries that killed runs left there go first.
 void RenumberSelection(const std::string& shown_directory, const EntryList& entries,
                        ListMode list_mode, std::string_view delta_text);
+// As above, asking progress before each selected entry whether to go on.
+void RenumberSelection(const std::string& shown_directory, const EntryList& entries,
+                       ListMode list_mode, std::string_view delta_text,
+                       CommandProgress& progress);
 
 }  // namespace tallyfix
 

@@ -4,17 +4,33 @@
 
 #include <string>
 
+#include "platform/directory_handle.h"
+
 namespace tallyfix::platform {
 
-// Creates a directory with the default permissions (less the umask).
+// Creates the directory `name` in folder with the default permissions (less
+// the umask).
+bool MakeDirectory(const DirectoryHandle& folder, const std::string& name);
+// The same for a path.
 bool MakeDirectory(const std::string& path);
 
-// Copies a regular file to target, replacing a file of that name. The data
-// goes to a temporary file in the target's folder first and is then renamed
-// over the target, so the target never holds a partial copy. Keeps the mode
-// and the modification time. Fails for anything but a regular file (never
-// blocks on a FIFO or device) and when target is the source itself.
+// Copies the regular file `source_name` of source_folder to `target_name` in
+// target_folder, replacing a file of that name. The data goes to a temporary
+// file beside the target first and is then renamed over it, so the target
+// never holds a partial copy; a temporary that needs a name is called
+// "<target_name>.tallyfix-copy-<process id>", visible, and removed on
+// failure. Keeps the mode without the set-user-ID and set-group-ID bits, the
+// modification time and the holes of a sparse file. Fails for anything but a
+// regular file (never blocks on a FIFO or device) and when the target is the
+// source itself.
+bool CopyFileReplacing(const DirectoryHandle& source_folder, const std::string& source_name,
+                       const DirectoryHandle& target_folder, const std::string& target_name);
+// The same for two paths.
 bool CopyFileReplacing(const std::string& source, const std::string& target);
+
+// Removes the copy temporaries that processes which are gone left in folder
+// when they were killed.
+void RemoveStaleTemporaries(const DirectoryHandle& folder);
 
 }  // namespace tallyfix::platform
 

@@ -1,15 +1,25 @@
+#include "platform/file_operations.h"
+
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <string>
+#include <vector>
 
-#include "platform/file_operations.h"
+#include "platform/intermediate_names.h"
+#include "platform/path_parts.h"
 
 namespace tallyfix::platform {
 namespace {
+
+constexpr int kAttempts = 100;
+constexpr std::size_t kBufferSize = 1 << 17;
+constexpr off_t kBlockUnit = 512;  // the unit of st_blocks
 
 // Closes a descriptor when it goes out of scope.
 class Descriptor {
@@ -27,17 +37,9 @@ class Descriptor {
   int fd_;
 };
 
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string TemporaryName(const std::string& folder) {
-  static const std::string process = std::to_string(getpid());
-  static std::atomic<unsigned> counter{0};
-  return folder + "/.tallyfix-" + process + "-" + std::to_string(counter.fetch_add(1)) + ".tmp";
-}
+// Set once a file without a name could not be given one (no /proc and no
+// right to link by descriptor): from then on copies use named temporaries.
+std::atomic<bool> unnamed_files_unusable{false};
 
 mode_t ProcessUmask() {
   static const mode_t mask = [] {
@@ -48,106 +50,238 @@ mode_t ProcessUmask() {
   return mask;
 }
 
-bool IsSameFile(const std::string& path, const struct stat& file) {
+bool WriteAll(int to, const char* data, std::size_t size, off_t offset) {
+  for (std::size_t written = 0; written < size;) {
+    const ssize_t n = pwrite(to, data + written, size - written,
+                             offset + static_cast<off_t>(written));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    written += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Copies from position up to end through a buffer; stops early, with
+// position short of end, when the source ends sooner.
+bool CopyByReading(int from, int to, off_t& position, off_t end, std::vector<char>& buffer) {
+  if (buffer.empty()) buffer.resize(kBufferSize);
+  while (position < end) {
+    const auto wanted = static_cast<std::size_t>(std::min<off_t>(end - position, kBufferSize));
+    const ssize_t n = pread(from, buffer.data(), wanted, position);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    if (!WriteAll(to, buffer.data(), static_cast<std::size_t>(n), position)) return false;
+    position += n;
+  }
+  return true;
+}
+
+enum class KernelCopy { kDone, kRefused, kFailed };
+
+// Copies from position up to end inside the kernel. kRefused, with position
+// at the first byte not copied, where the kernel or the file system does
+// not offer that.
+KernelCopy CopyInKernel(int from, int to, off_t& position, off_t end) {
+  while (position < end) {
+    loff_t in = position;
+    loff_t out = position;
+    const ssize_t n = copy_file_range(from, &in, to, &out,
+                                      static_cast<std::size_t>(end - position), 0);
+    if (n > 0) {
+      position += n;
+    } else if (n == 0) {
+      return KernelCopy::kDone;  // the source ends sooner
+    } else if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) {
+      return KernelCopy::kRefused;
+    } else if (errno != EINTR) {
+      return KernelCopy::kFailed;
+    }
+  }
+  return KernelCopy::kDone;
+}
+
+// Copies the data regions of the source and leaves its holes as holes.
+bool CopyData(int from, int to, const struct stat& source) {
+  off_t size = source.st_size;
+  // A file with fewer blocks than its size holds holes; only then is it
+  // worth asking where its data lies.
+  bool sparse = source.st_blocks < size / kBlockUnit;
+  bool in_kernel = true;
+  std::vector<char> buffer;
+  off_t written_end = 0;
+  for (off_t offset = 0; offset < size;) {
+    off_t position = offset;
+    off_t end = size;
+    if (sparse) {
+      position = lseek(from, offset, SEEK_DATA);
+      if (position < 0 && errno == ENXIO) break;  // only a hole is left
+      if (position < 0) {
+        sparse = false;
+        position = offset;
+      } else {
+        end = std::min(std::max(lseek(from, position, SEEK_HOLE), position), size);
+        if (end == position) end = size;
+      }
+    }
+    const off_t start = position;
+    if (in_kernel) {
+      const KernelCopy result = CopyInKernel(from, to, position, end);
+      if (result == KernelCopy::kFailed) return false;
+      in_kernel = result == KernelCopy::kDone;
+    }
+    if (!in_kernel && !CopyByReading(from, to, position, end, buffer)) return false;
+    if (position > start) written_end = position;
+    if (position < end) {
+      size = position;  // the source shrank meanwhile
+      break;
+    }
+    offset = end;
+  }
+  // A hole at the end has no data to write; the size makes it.
+  return written_end == size || ftruncate(to, size) == 0;
+}
+
+bool IsSameFile(int folder, const std::string& name, const struct stat& file) {
   struct stat other {};
-  return stat(path.c_str(), &other) == 0 && other.st_dev == file.st_dev &&
+  return fstatat(folder, name.c_str(), &other, 0) == 0 && other.st_dev == file.st_dev &&
          other.st_ino == file.st_ino;
 }
 
-bool CopyData(int from, int to, off_t size) {
-  off_t copied = 0;
-  bool kernel_copy = true;
-  while (kernel_copy && copied < size) {
-    const ssize_t n = copy_file_range(from, nullptr, to, nullptr,
-                                      static_cast<std::size_t>(size - copied), 0);
-    if (n > 0) {
-      copied += n;
-    } else if (n == 0) {
-      break;  // the file shrank meanwhile
-    } else if (errno == EINTR) {
-      continue;
-    } else if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) {
-      kernel_copy = false;
-    } else {
-      return false;
-    }
-  }
-  if (kernel_copy) return true;
-  if (lseek(from, copied, SEEK_SET) < 0 || lseek(to, copied, SEEK_SET) < 0) return false;
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = read(from, buffer, sizeof buffer);
-    if (n == 0) return true;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    for (ssize_t written = 0; written < n;) {
-      const ssize_t w = write(to, buffer + written, static_cast<std::size_t>(n - written));
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        return false;
-      }
-      written += w;
-    }
-  }
+bool FinishCopy(int from, int to, const struct stat& source, mode_t mode) {
+  const timespec times[2] = {source.st_atim, source.st_mtim};
+  return CopyData(from, to, source) &&
+         ((mode & ~ProcessUmask()) == mode || fchmod(to, mode) == 0) &&
+         futimens(to, times) == 0;
 }
 
-// An unnamed file in folder when the file system offers one (nothing is left
-// behind if the copy is interrupted), else a hidden named one.
-int OpenTemporary(const std::string& folder, mode_t mode, std::string& named) {
-  const int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
-  named = TemporaryName(folder);
-  return open(named.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
-}
-
-bool LinkUnnamed(int fd, const std::string& name) {
+// Gives a file without a name the name `name` in folder: 0, or the errno of
+// the failure; ENOENT means no way to name such a file exists here.
+int LinkUnnamed(int fd, int folder, const std::string& name) {
   const std::string proc_path = "/proc/self/fd/" + std::to_string(fd);
-  return linkat(AT_FDCWD, proc_path.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  if (linkat(AT_FDCWD, proc_path.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  if (errno != ENOENT) return errno;
+  // Without /proc a privileged process can still link by descriptor.
+  if (linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+  return errno == EEXIST ? EEXIST : ENOENT;
 }
 
-// Gives an unnamed temporary file a hidden name in folder.
-bool NameTemporary(int fd, const std::string& folder, std::string& named) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    named = TemporaryName(folder);
-    if (LinkUnnamed(fd, named)) return true;
-    if (errno != EEXIST) break;
+// Moves a finished named temporary over the target; removes it on failure.
+bool ReplaceWithNamed(int folder, const std::string& named, const std::string& target) {
+  if (renameat(folder, named.c_str(), folder, target.c_str()) == 0) return true;
+  unlinkat(folder, named.c_str(), 0);
+  return false;
+}
+
+enum class Outcome { kCopied, kFailed, kNeedsName };
+
+// Copies into a file without a name, which an interruption never leaves
+// behind, and links it as the target; a target that exists is replaced
+// through a named temporary, as a link cannot replace anything.
+Outcome CopyThroughUnnamed(int from, const struct stat& source, mode_t mode, int folder,
+                           const std::string& target, int unnamed) {
+  const Descriptor to(unnamed);
+  if (!FinishCopy(from, to.get(), source, mode)) return Outcome::kFailed;
+  int error = LinkUnnamed(to.get(), folder, target);
+  if (error == 0) return Outcome::kCopied;
+  if (error != EEXIST) return error == ENOENT ? Outcome::kNeedsName : Outcome::kFailed;
+  if (IsSameFile(folder, target, source)) return Outcome::kFailed;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    const std::string named = CopyTemporaryName(target, attempt);
+    error = LinkUnnamed(to.get(), folder, named);
+    if (error == 0) {
+      return ReplaceWithNamed(folder, named, target) ? Outcome::kCopied : Outcome::kFailed;
+    }
+    if (error != EEXIST) break;
   }
-  named.clear();
+  return Outcome::kFailed;
+}
+
+bool CopyThroughNamed(int from, const struct stat& source, mode_t mode, int folder,
+                      const std::string& target) {
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    const std::string named = CopyTemporaryName(target, attempt);
+    const Descriptor to(openat(folder, named.c_str(),
+                               O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, mode));
+    if (!to.valid()) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    if (FinishCopy(from, to.get(), source, mode) && !IsSameFile(folder, target, source)) {
+      return ReplaceWithNamed(folder, named, target);
+    }
+    unlinkat(folder, named.c_str(), 0);
+    return false;
+  }
   return false;
 }
 
 }  // namespace
 
-bool MakeDirectory(const std::string& path) { return mkdir(path.c_str(), 0777) == 0; }
+bool MakeDirectory(const DirectoryHandle& folder, const std::string& name) {
+  return folder.valid() && mkdirat(folder.descriptor(), name.c_str(), 0777) == 0;
+}
+
+bool MakeDirectory(const std::string& path) {
+  const PathParts parts = SplitPath(path);
+  return MakeDirectory(DirectoryHandle::Open(parts.folder), parts.name);
+}
+
+bool CopyFileReplacing(const DirectoryHandle& source_folder, const std::string& source_name,
+                       const DirectoryHandle& target_folder, const std::string& target_name) {
+  if (!source_folder.valid() || !target_folder.valid()) return false;
+  const Descriptor from(openat(source_folder.descriptor(), source_name.c_str(),
+                               O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!from.valid()) return false;
+  struct stat source {};
+  if (fstat(from.get(), &source) != 0 || !S_ISREG(source.st_mode)) return false;
+  const int folder = target_folder.descriptor();
+  // Set-ID bits on a copy made by another user would hand out that user's
+  // rights, so the copy never has them.
+  const mode_t mode = source.st_mode & 01777;
+
+  if (!unnamed_files_unusable.load(std::memory_order_relaxed)) {
+    const int unnamed = openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (unnamed >= 0) {
+      const Outcome outcome =
+          CopyThroughUnnamed(from.get(), source, mode, folder, target_name, unnamed);
+      if (outcome != Outcome::kNeedsName) return outcome == Outcome::kCopied;
+      unnamed_files_unusable.store(true, std::memory_order_relaxed);
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+      return false;
+    }
+  }
+  return CopyThroughNamed(from.get(), source, mode, folder, target_name);
+}
 
 bool CopyFileReplacing(const std::string& source, const std::string& target) {
-  const Descriptor from(open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (!from.valid()) return false;
-  struct stat source_stat {};
-  if (fstat(from.get(), &source_stat) != 0 || !S_ISREG(source_stat.st_mode)) return false;
+  const PathParts from = SplitPath(source);
+  const PathParts to = SplitPath(target);
+  return CopyFileReplacing(DirectoryHandle::Open(from.folder), from.name,
+                           DirectoryHandle::Open(to.folder), to.name);
+}
 
-  const std::string folder = FolderOf(target);
-  const mode_t mode = source_stat.st_mode & 07777;
-  std::string named;
-  const Descriptor to(OpenTemporary(folder, mode, named));
-  if (!to.valid()) return false;
-  const timespec times[2] = {source_stat.st_atim, source_stat.st_mtim};
-  bool done = CopyData(from.get(), to.get(), source_stat.st_size) &&
-              ((mode & ~ProcessUmask()) == mode || fchmod(to.get(), mode) == 0) &&
-              futimens(to.get(), times) == 0;
-  if (done && named.empty()) {
-    // The complete copy gets the target's name in one step when it is free.
-    if (LinkUnnamed(to.get(), target)) return true;
-    done = errno == EEXIST && !IsSameFile(target, source_stat) &&
-           NameTemporary(to.get(), folder, named);
-  } else if (done) {
-    done = !IsSameFile(target, source_stat);
+void RemoveStaleTemporaries(const DirectoryHandle& folder) {
+  if (!folder.valid()) return;
+  const int fd = openat(folder.descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  DIR* stream = fdopendir(fd);
+  if (stream == nullptr) {
+    close(fd);
+    return;
   }
-  done = done && rename(named.c_str(), target.c_str()) == 0;
-  if (!done && !named.empty()) unlink(named.c_str());
-  return done;
+  std::vector<std::string> stale;
+  while (const dirent* entry = readdir(stream)) {
+    if (IsStaleCopyTemporary(entry->d_name)) stale.emplace_back(entry->d_name);
+  }
+  closedir(stream);
+  for (const std::string& name : stale) {
+    struct stat file {};
+    if (fstatat(folder.descriptor(), name.c_str(), &file, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(file.st_mode)) {
+      unlinkat(folder.descriptor(), name.c_str(), 0);
+    }
+  }
 }
 
 }  // namespace tallyfix::platform

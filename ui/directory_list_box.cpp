@@ -88,6 +88,7 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent)
   setUniformItemSizes(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setAccessibleName(QStringLiteral("フォルダー一覧"));
   RunWhenOnScreen(*this, [this] { BuildRows(); });
 }
 

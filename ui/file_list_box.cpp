@@ -27,6 +27,17 @@ TFileListBox::TFileListBox(QWidget* parent)
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setUniformItemSizes(true);
   setSpacing(0);
+  setAccessibleName(QStringLiteral("名前を変える項目"));
+  // A reset empties the selection; the flags follow it from there on.
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+    selection_flags_.assign(static_cast<std::size_t>(Count()), false);
+    selection_read_ = true;
+  });
+  const auto forget_selection = [this] { selection_read_ = false; };
+  connect(model_, &QAbstractItemModel::rowsInserted, this, forget_selection);
+  connect(model_, &QAbstractItemModel::rowsRemoved, this, forget_selection);
+  connect(model_, &QAbstractItemModel::rowsMoved, this, forget_selection);
+  connect(model_, &QAbstractItemModel::layoutChanged, this, forget_selection);
 }
 
 int TFileListBox::Count() const { return model_->rowCount(); }
@@ -34,7 +45,9 @@ int TFileListBox::Count() const { return model_->rowCount(); }
 std::string TFileListBox::Name(int index) const { return model_->At(index).name; }
 
 bool TFileListBox::Selected(int index) const {
-  return selectionModel()->isSelected(model_->index(index));
+  if (!selection_read_) ReadSelection();
+  return index >= 0 && static_cast<std::size_t>(index) < selection_flags_.size() &&
+         selection_flags_[static_cast<std::size_t>(index)];
 }
 
 void TFileListBox::Clear() { model_->Reset({}); }
@@ -97,6 +110,22 @@ void TFileListBox::ReadDirectory() {
              true);
 }
 
+void TFileListBox::selectionChanged(const QItemSelection& selected,
+                                    const QItemSelection& deselected) {
+  QListView::selectionChanged(selected, deselected);
+  if (!selection_read_) return;
+  const auto mark = [this](const QItemSelection& ranges, bool value) {
+    for (const QItemSelectionRange& range : ranges) {
+      if (range.bottom() >= static_cast<int>(selection_flags_.size())) return false;
+      for (int row = range.top(); row <= range.bottom(); ++row) {
+        selection_flags_[static_cast<std::size_t>(row)] = value;
+      }
+    }
+    return true;
+  };
+  selection_read_ = mark(deselected, false) && mark(selected, true);
+}
+
 void TFileListBox::showEvent(QShowEvent* event) {
   QListView::showEvent(event);
   if (shown_before_) return;
@@ -114,6 +143,16 @@ QItemSelectionModel::SelectionFlags TFileListBox::selectionCommand(const QModelI
     }
   }
   return command;
+}
+
+void TFileListBox::ReadSelection() const {
+  selection_flags_.assign(static_cast<std::size_t>(Count()), false);
+  for (const QItemSelectionRange& range : selectionModel()->selection()) {
+    for (int row = range.top(); row <= range.bottom(); ++row) {
+      selection_flags_[static_cast<std::size_t>(row)] = true;
+    }
+  }
+  selection_read_ = true;
 }
 
 bool TFileListBox::HasWindow() const { return testAttribute(Qt::WA_WState_Created); }

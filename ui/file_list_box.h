@@ -48,6 +48,10 @@ class TFileListBox : public QListView, public EntryList {
  protected:
   // The first show reads the directory, as reading is skipped before.
   void showEvent(QShowEvent* event) override;
+  // Keeps the per-row flags in step with each change of the selection, so a
+  // command reads them at no cost per selected range.
+  void selectionChanged(const QItemSelection& selected,
+                        const QItemSelection& deselected) override;
   // Shift+click selects the range from the anchor alone; Ctrl+Shift+click
   // adds it to the selection.
   QItemSelectionModel::SelectionFlags selectionCommand(
@@ -55,6 +59,9 @@ class TFileListBox : public QListView, public EntryList {
 
  private:
   bool HasWindow() const;
+  // Reads every selected row into selection_flags_ in one pass over the
+  // selection's ranges.
+  void ReadSelection() const;
   // Replaces every entry with names in sorted order, with their file icons
   // or none.
   void ShowSorted(std::vector<std::string> names, bool with_icons);
@@ -64,6 +71,11 @@ class TFileListBox : public QListView, public EntryList {
   EntryListModel* model_;
   std::string directory_;
   bool shown_before_ = false;
+  // The selection as per-row flags, valid while selection_read_: set empty
+  // by a reset of the rows, kept by each change of the selection, dropped by
+  // any other change of the rows.
+  mutable std::vector<bool> selection_flags_;
+  mutable bool selection_read_ = false;
 };
 
 }  // namespace tallyfix

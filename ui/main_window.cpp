@@ -11,7 +11,9 @@
 
 #include "engine/entry_listing.h"
 #include "engine/renumber_command.h"
+#include "ui/command_run.h"
 #include "ui/error_box.h"
+#include "ui/screen_reader_label.h"
 #include "ui/window_first.h"
 #include "ui/window_font.h"
 #include "ui/window_frame.h"
@@ -95,6 +97,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   Label1->setGeometry(ScaledRect(234, 195, 133, 16));
   Label2->setGeometry(ScaledRect(226, 211, 145, 12));
 
+  LabelForScreenReaders(DriveComboBox1, QStringLiteral("ドライブ"));
+  LabelForScreenReaders(ComboBox1, QStringLiteral("表示する種類"));
+
   setTabOrder(PMBtn, FileListBox1);
   setTabOrder(FileListBox1, DirectoryListBox1);
   setTabOrder(DirectoryListBox1, DriveComboBox1);
@@ -144,11 +149,12 @@ void TForm1::ComboBox1Change() { FileAllRead(); }
 void TForm1::PMBtnClick() {
   number_dialog_->ShowModal();
   const QByteArray delta_text = number_dialog_->NumEdit->Text().toUtf8();
-  RenumberSelection(DirectoryListBox1->Directory(), *FileListBox1, Mode(),
-                    std::string_view(delta_text.constData(),
-                                     static_cast<std::size_t>(delta_text.size())));
-  FileAllRead();
-  DirectoryListBox1->Rebuild();
+  RunCommand([&](CommandProgress& progress) {
+    RenumberSelection(DirectoryListBox1->Directory(), *FileListBox1, Mode(),
+                      std::string_view(delta_text.constData(),
+                                       static_cast<std::size_t>(delta_text.size())),
+                      progress);
+  });
 }
 
 void TForm1::UpperBtnClick() { RunCaseCommand(CaseTarget::kUpper); }
@@ -177,7 +183,20 @@ ListMode TForm1::Mode() const {
 }
 
 void TForm1::RunCaseCommand(CaseTarget target) {
-  ChangeCaseOfSelection(*FileListBox1, Mode(), target);
+  RunCommand([&](CommandProgress& progress) {
+    ChangeCaseOfSelection(*FileListBox1, Mode(), target, progress);
+  });
+}
+
+void TForm1::RunCommand(const std::function<void(CommandProgress&)>& entries_step) {
+  CommandRun run(this);
+  entries_step(run);
+  run.EntriesDone();
+  // The program ends: lists nobody will see are not read again.
+  if (run.close_requested()) {
+    close();
+    return;
+  }
   FileAllRead();
   DirectoryListBox1->Rebuild();
 }

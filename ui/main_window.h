@@ -9,9 +9,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <functional>
 #include <string>
 
 #include "engine/case_commands.h"
+#include "engine/command_progress.h"
 #include "engine/entry_list.h"
 #include "ui/directory_browser.h"
 #include "ui/file_list_box.h"
@@ -59,6 +61,10 @@ class TForm1 : public QMainWindow {
  private:
   ListMode Mode() const;
   void RunCaseCommand(CaseTarget target);
+  // Runs a command's entries under the wait cursor and its progress window,
+  // then the two refreshes; a close asked for meanwhile closes the window
+  // instead.
+  void RunCommand(const std::function<void(CommandProgress&)>& entries_step);
 
   TDalog1* number_dialog_ = nullptr;
   int file_all_read_runs_ = 0;

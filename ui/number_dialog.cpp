@@ -26,6 +26,8 @@ TDalog1::TDalog1(QWidget* parent)
 
   Label1->setGeometry(ScaledRect(16, 8, 97, 12));
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // Screen readers name the field by its label.
+  Label1->setBuddy(NumEdit);
   NumEdit->setGeometry(ScaledRect(56, 32, 129, 21));
   NumEdit->SetText(QStringLiteral("0"));
   Button1->setGeometry(ScaledRect(88, 64, 65, 25));

@@ -6,6 +6,8 @@
 #include <QStyleOptionButton>
 #include <utility>
 
+#include "ui/spin_button_accessible.h"
+
 namespace tallyfix {
 
 SpinButton::SpinButton(Qt::ArrowType arrow, std::function<void()> on_press,
@@ -16,6 +18,7 @@ SpinButton::SpinButton(Qt::ArrowType arrow, std::function<void()> on_press,
       on_step_(std::move(on_step)) {
   setFocusPolicy(Qt::NoFocus);
   setCursor(Qt::ArrowCursor);
+  InstallSpinButtonAccessible();
   SetRepeatTimer(MakeEventLoopTimer());
 }
 

@@ -25,6 +25,10 @@ class SpinButton : public QWidget {
 
   void SetRepeatTimer(std::unique_ptr<RepeatTimer> timer);
 
+  Qt::ArrowType Arrow() const { return arrow_; }
+  // One step, as a click gives; assistive tools press the button this way.
+  void Step() { on_step_(); }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;

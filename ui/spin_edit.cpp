@@ -51,6 +51,8 @@ TSpinEdit::TSpinEdit(QWidget* parent)
   // Typing goes through the character filter; an input method would bypass it.
   setAttribute(Qt::WA_InputMethodEnabled, false);
   setTextMargins(0, 0, Scaled(kDesignedButtonWidth), 0);
+  up_button_->setAccessibleName(QStringLiteral("1 増やす"));
+  down_button_->setAccessibleName(QStringLiteral("1 減らす"));
 }
 
 QString TSpinEdit::Text() const { return text(); }

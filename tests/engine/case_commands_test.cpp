@@ -1,17 +1,23 @@
 #include "engine/case_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstddef>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "support/case_insensitive_volume.h"
+#include "support/run_as_user.h"
 #include "support/temp_dir.h"
 #include "support/vector_entry_list.h"
 
@@ -278,6 +284,58 @@ TEST_F(ChangeCaseOfSelectionTest, RenamesEachSelectedEntryInPlace) {
 
     EXPECT_EQ(Tree(), c.after);
   }
+}
+
+// On a case-insensitive volume each change is a move of an entry onto its
+// own name, made through a visible intermediate name that never stays.
+TEST(ChangeCaseOnCaseInsensitiveVolumeTest, RenamesEachSelectedEntryInPlace) {
+  CaseInsensitiveVolume volume;
+  if (!volume.mounted()) GTEST_SKIP() << volume.reason();
+  CodePage::System();
+  const ScopedLocale locale("C.UTF-8");
+  ASSERT_TRUE(locale.ok());
+  std::ofstream(volume / "readme.txt") << "r";
+  std::ofstream(volume / "Photo.JPG") << "p";
+  std::ofstream(volume / "notes.txt") << "n";
+  fs::create_directory(volume / "docs");
+  std::ofstream(volume / "docs/inner.txt") << "i";
+  const fs::path saved = fs::current_path();
+  fs::current_path(volume.path());
+
+  ChangeCaseOfSelection(VectorEntryList({{"docs", true}, {"notes.txt", false},
+                                         {"Photo.JPG", true}, {"readme.txt", true}}),
+                        ListMode::kFile, CaseTarget::kUpper);
+  std::set<std::string> upper;
+  for (const auto& entry : fs::directory_iterator(".")) upper.insert(entry.path().filename());
+  ChangeCaseOfSelection(VectorEntryList({{"PHOTO.JPG", true}}), ListMode::kFile,
+                        CaseTarget::kLower);
+  std::set<std::string> lower;
+  for (const auto& entry : fs::directory_iterator(".")) lower.insert(entry.path().filename());
+  fs::current_path(saved);
+
+  EXPECT_EQ(upper, (std::set<std::string>{"DOCS", "PHOTO.JPG", "README.TXT", "notes.txt"}));
+  EXPECT_EQ(lower, (std::set<std::string>{"DOCS", "photo.jpg", "README.TXT", "notes.txt"}));
+  EXPECT_TRUE(fs::exists(volume / "DOCS/inner.txt"));
+}
+
+// A folder its owner may enter and change but not list: the entries are
+// still renamed, as the names come from the command's list.
+TEST(ChangeCaseAsAnotherUserTest, RenamesInAFolderThatCannotBeListed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the command as another user";
+  constexpr uid_t kUser = 61010;
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  dir.MakeDir("drop");
+  dir.Write("drop/readme.txt", "r");
+  ASSERT_EQ(chown((dir / "drop").c_str(), kUser, kUser), 0);
+  ASSERT_EQ(chmod((dir / "drop").c_str(), 0300), 0);
+
+  const int exit_code = RunAsUser(kUser, dir, {"upper", dir / "drop", "file", "readme.txt"});
+  if (exit_code == 127) GTEST_SKIP() << "setpriv is not available here";
+  ASSERT_EQ(exit_code, 0);
+
+  ASSERT_EQ(chmod((dir / "drop").c_str(), 0700), 0);
+  EXPECT_EQ(dir.Names("drop"), (std::set<std::string>{"README.TXT"}));
 }
 
 }  // namespace

@@ -1,12 +1,20 @@
 #include "engine/renumber_command.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/errors.h"
+#include "support/run_as_user.h"
 #include "support/temp_dir.h"
 #include "support/vector_entry_list.h"
 
@@ -120,6 +128,164 @@ TEST_F(RenumberSelectionTest, WorkFolderInTheSelectionStopsTheFolderCommand) {
   const VectorEntryList entries({{"cd1", true}, {"temp", true}});
   EXPECT_THROW(RenumberSelection(dir_.path(), entries, ListMode::kFolder, "1"), ConversionError);
   EXPECT_EQ(dir_.Names("temp"), (Names{"cd2"}));
+}
+
+using EntryContents = std::map<std::string, std::string>;
+
+// The content of every file, and the form of every other entry, directly in
+// a folder.
+EntryContents Contents(const TempDir& dir, const std::string& folder) {
+  EntryContents contents;
+  for (const auto& entry : std::filesystem::directory_iterator(dir / folder)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_symlink()) {
+      contents[name] = "-> " + std::filesystem::read_symlink(entry.path()).string();
+    } else if (entry.is_directory()) {
+      contents[name] = "<folder>";
+    } else {
+      contents[name] = dir.Read(folder + "/" + name);
+    }
+  }
+  return contents;
+}
+
+// A `temp` that is not a plain folder: the copies go where the user's own
+// link leads, and nowhere when that would be the shown folder itself or no
+// folder at all.
+TEST_F(RenumberSelectionTest, WorkFolderThatIsNoPlainFolder) {
+  const struct {
+    const char* what;
+    const char* link;  // the link `temp` points to, or nullptr for a file
+    bool copies_made;
+  } cases[] = {
+      {"a link to the shown folder", ".", false},
+      {"a link to the shown folder by its full path", "", false},
+      {"a link to another folder of the user", "../other", true},
+      {"a dangling link", "../nowhere", false},
+      {"a regular file", nullptr, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.MakeDir("shown");
+    dir.MakeDir("other");
+    for (const char* name : {"p1.jpg", "p2.jpg", "p3.jpg"}) dir.Write(std::string("shown/") + name, name);
+    if (c.link == nullptr) {
+      dir.Write("shown/temp", "a file");
+    } else {
+      const std::string target = *c.link == '\0' ? dir / "shown" : c.link;
+      ASSERT_EQ(symlink(target.c_str(), (dir / "shown/temp").c_str()), 0);
+    }
+    const EntryContents before = Contents(dir, "shown");
+    const VectorEntryList entries({{"p1.jpg", true}, {"p2.jpg", true}, {"p3.jpg", true}});
+
+    RenumberSelection(dir / "shown", entries, ListMode::kFile, "1");
+    RenumberSelection(dir / "shown", VectorEntryList({{"p1.jpg", true}}), ListMode::kFolder, "5");
+
+    EXPECT_EQ(Contents(dir, "shown"), before);
+    const EntryContents copies = c.copies_made ? EntryContents{{"p2.jpg", "p1.jpg"},
+                                                       {"p3.jpg", "p2.jpg"},
+                                                       {"p4.jpg", "p3.jpg"},
+                                                       {"p6.jpg", "<folder>"}}
+                                           : EntryContents{};
+    EXPECT_EQ(Contents(dir, "other"), copies);
+    EXPECT_EQ(dir.Names(), (Names{"other", "shown"}));
+  }
+}
+
+// In a shared folder (sticky, writable by all) another user may plant
+// `temp` as a link to the running user's files; the link is followed only
+// when it belongs to the running user or to the shared folder's owner, as
+// the kernel does with links in such folders.
+TEST(RenumberWorkFolderLinkTest, FollowsOnlyLinksOfTheUserOrTheFoldersOwner) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to set up files of several users";
+  constexpr uid_t kRunner = 61010;
+  constexpr uid_t kFolderOwner = 61011;
+  constexpr uid_t kOtherUser = 61012;
+  const struct {
+    uid_t link_owner;
+    bool followed;
+  } cases[] = {{kOtherUser, false}, {kRunner, true}, {kFolderOwner, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link_owner);
+    TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    dir.MakeDir("shared");
+    ASSERT_EQ(chown((dir / "shared").c_str(), kFolderOwner, kFolderOwner), 0);
+    ASSERT_EQ(chmod((dir / "shared").c_str(), 01777), 0);
+    dir.Write("shared/p1.jpg", "new");
+    ASSERT_EQ(chmod((dir / "shared/p1.jpg").c_str(), 0644), 0);
+    dir.MakeDir("mine");
+    dir.Write("mine/p2.jpg", "the runner's own");
+    for (const char* path : {"mine", "mine/p2.jpg"}) {
+      ASSERT_EQ(chown((dir / path).c_str(), kRunner, kRunner), 0);
+    }
+    ASSERT_EQ(symlink((dir / "mine").c_str(), (dir / "shared/temp").c_str()), 0);
+    ASSERT_EQ(lchown((dir / "shared/temp").c_str(), c.link_owner, c.link_owner), 0);
+
+    const int exit_code =
+        RunAsUser(kRunner, dir, {"renumber", dir / "shared", "1", "file", "p1.jpg"});
+    if (exit_code == 127) GTEST_SKIP() << "setpriv is not available here";
+    ASSERT_EQ(exit_code, 0);
+
+    EXPECT_EQ(dir.Read("mine/p2.jpg"), c.followed ? "new" : "the runner's own");
+    EXPECT_EQ(dir.Names("mine"), (Names{"p2.jpg"}));
+    EXPECT_EQ(dir.Names("shared"), (Names{"p1.jpg", "temp"}));
+  }
+}
+
+// An entry list that, when its second name is read, moves the shown folder
+// away and puts another folder with the same names in its place.
+class SwappingEntryList : public VectorEntryList {
+ public:
+  SwappingEntryList(std::vector<Entry> entries, const TempDir& dir)
+      : VectorEntryList(std::move(entries)), dir_(dir) {}
+  std::string Name(int index) const override {
+    if (index == 1 && !swapped_) {
+      swapped_ = true;
+      std::filesystem::rename(dir_ / "shown", dir_ / "moved");
+      dir_.MakeDir("shown");
+      for (const char* name : {"a1", "b1"}) dir_.Write(std::string("shown/") + name, "swapped in");
+    }
+    return VectorEntryList::Name(index);
+  }
+
+ private:
+  const TempDir& dir_;
+  mutable bool swapped_ = false;
+};
+
+TEST_F(RenumberSelectionTest, FolderSwappedDuringTheCommandIsNotRead) {
+  dir_.MakeDir("shown");
+  dir_.Write("shown/a1", "first");
+  dir_.Write("shown/b1", "second");
+  const SwappingEntryList entries({{"a1", true}, {"b1", true}}, dir_);
+
+  RenumberSelection(dir_ / "shown", entries, ListMode::kFile, "1");
+
+  EXPECT_EQ(Contents(dir_, "moved/temp"), (EntryContents{{"a2", "first"}, {"b2", "second"}}));
+  EXPECT_EQ(dir_.Names("shown"), (Names{"a1", "b1"}));
+}
+
+// A run killed during a copy left its temporary; the next run removes it.
+TEST_F(RenumberSelectionTest, RemovesTemporariesOfKilledRuns) {
+  const pid_t child = fork();
+  if (child == 0) {
+    pause();
+    std::_Exit(0);
+  }
+  ASSERT_GT(child, 0);
+  const std::string killed = std::to_string(child);
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  dir_.MakeDir("temp");
+  dir_.Write("temp/x2.tallyfix-copy-" + killed, "partial");
+  dir_.Write("temp/y.tallyfix-" + killed, "an entry in the middle of a case change");
+  dir_.Write("x1", "x");
+
+  RenumberSelection(dir_.path(), VectorEntryList({{"x1", true}}), ListMode::kFile, "1");
+
+  EXPECT_EQ(dir_.Names("temp"), (Names{"x2", "y.tallyfix-" + killed}));
 }
 
 }  // namespace

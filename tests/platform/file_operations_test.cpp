@@ -2,12 +2,26 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "platform/intermediate_names.h"
+#include "support/case_insensitive_volume.h"
+#include "support/seccomp_refusal.h"
 #include "support/temp_dir.h"
 
 namespace tallyfix::platform {
@@ -20,6 +34,51 @@ class FileOperationsTest : public testing::Test {
   TempDir dir_;
 };
 
+// Data that differs at every offset, longer than one read buffer of the copy.
+std::string PatternData(std::size_t size) {
+  std::string data(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) data[i] = static_cast<char>(i * 7919 % 251);
+  return data;
+}
+
+// The whole content of a file, read in large steps.
+std::string Contents(const std::string& path) {
+  std::string data;
+  const int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return "<missing>";
+  char buffer[1 << 16];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
+    data.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  return data;
+}
+
+struct stat StatOf(const std::string& path) {
+  struct stat result {};
+  EXPECT_EQ(lstat(path.c_str(), &result), 0) << path;
+  return result;
+}
+
+// Runs body in a child process and reports its exit code; 77 means the
+// child could not set up what it needed.
+template <typename Body>
+int InChild(Body body) {
+  const pid_t child = fork();
+  if (child == 0) std::_Exit(body());
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// A process id that belonged to a process now gone.
+pid_t GoneProcessId() {
+  const pid_t child = fork();
+  if (child == 0) std::_Exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
 TEST_F(FileOperationsTest, MakeDirectoryReportsWhetherItCreated) {
   EXPECT_TRUE(MakeDirectory(dir_ / "temp"));
   EXPECT_FALSE(MakeDirectory(dir_ / "temp"));
@@ -27,8 +86,7 @@ TEST_F(FileOperationsTest, MakeDirectoryReportsWhetherItCreated) {
 }
 
 TEST_F(FileOperationsTest, CopyKeepsDataModeAndModificationTime) {
-  std::string data(3 * 1024 * 1024 + 17, '\0');
-  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7919 % 251);
+  const std::string data = PatternData(3 * 1024 * 1024 + 17);
   dir_.Write("src", data);
   ASSERT_EQ(chmod((dir_ / "src").c_str(), 0640), 0);
   const timespec times[2] = {{1000000000, 0}, {1234567890, 123456789}};
@@ -81,6 +139,234 @@ TEST_F(FileOperationsTest, CopyThroughALinkCopiesTheFileItNames) {
   ASSERT_EQ(lstat((dir_ / "dst").c_str(), &copied), 0);
   EXPECT_TRUE(S_ISREG(copied.st_mode));
   EXPECT_EQ(dir_.Read("dst"), "data");
+}
+
+TEST_F(FileOperationsTest, CopyDropsSetIdBitsAndKeepsTheOtherPermissions) {
+  const struct {
+    mode_t source;
+    mode_t copy;
+  } cases[] = {{06755, 0755}, {04711, 0711}, {02750, 0750}, {01644, 01644}, {0600, 0600}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    dir_.Write("src", "program");
+    ASSERT_EQ(chmod((dir_ / "src").c_str(), c.source), 0);
+    ASSERT_TRUE(CopyFileReplacing(dir_ / "src", dir_ / "dst"));
+    EXPECT_EQ(StatOf(dir_ / "dst").st_mode & 07777, c.copy);
+  }
+}
+
+// Root copying another user's set-ID program must not make a root-owned
+// set-ID program.
+TEST_F(FileOperationsTest, RootCopyOfAnotherUsersSetIdFileHasNoSetIdBits) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to own a file of another user";
+  dir_.Write("src", "program");
+  ASSERT_EQ(chown((dir_ / "src").c_str(), 61010, 61010), 0);
+  ASSERT_EQ(chmod((dir_ / "src").c_str(), 06755), 0);
+  ASSERT_TRUE(CopyFileReplacing(dir_ / "src", dir_ / "dst"));
+  const struct stat copy = StatOf(dir_ / "dst");
+  EXPECT_EQ(copy.st_mode & 07777, 0755u);
+  EXPECT_EQ(copy.st_uid, 0u);
+}
+
+// Writes a file of size bytes that holds data only in the given regions.
+void WriteSparse(const std::string& path, off_t size, const std::vector<off_t>& regions) {
+  const int fd = open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
+  ASSERT_GE(fd, 0);
+  const std::string block = PatternData(64 * 1024);
+  for (const off_t offset : regions) {
+    ASSERT_EQ(pwrite(fd, block.data(), block.size(), offset), static_cast<ssize_t>(block.size()));
+  }
+  ASSERT_EQ(ftruncate(fd, size), 0);
+  close(fd);
+}
+
+TEST_F(FileOperationsTest, SparseSourceStaysSparse) {
+  constexpr off_t kMiB = 1024 * 1024;
+  const struct {
+    const char* what;
+    std::vector<off_t> regions;
+  } cases[] = {
+      {"data at the start, between holes and at the end", {0, 9 * kMiB, 24 * kMiB - 64 * 1024}},
+      {"a hole at the start and at the end", {5 * kMiB}},
+      {"holes only", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteSparse(dir_ / "src", 24 * kMiB, c.regions);
+    const struct stat source = StatOf(dir_ / "src");
+    if (source.st_blocks * 512 >= source.st_size) GTEST_SKIP() << "this volume keeps no holes";
+
+    ASSERT_TRUE(CopyFileReplacing(dir_ / "src", dir_ / "dst"));
+
+    const struct stat copy = StatOf(dir_ / "dst");
+    EXPECT_EQ(copy.st_size, source.st_size);
+    EXPECT_LE(copy.st_blocks * 512, source.st_blocks * 512 + kMiB);
+    EXPECT_TRUE(Contents(dir_ / "dst") == Contents(dir_ / "src"));
+  }
+}
+
+// The copy with copy_file_range or O_TMPFILE refused, as on file systems
+// and kernels that lack them: the fallback copies everything, not only the
+// first buffer, and keeps mode and modification time.
+TEST_F(FileOperationsTest, RefusedKernelCopyAndUnnamedFilesFallBack) {
+  if (!CanRefuseSyscalls(__NR_copy_file_range)) {
+    GTEST_SKIP() << "seccomp filters are not allowed here";
+  }
+  // O_TMPFILE includes O_DIRECTORY, which other opens use too.
+  constexpr auto kTmpfileBit = static_cast<std::uint32_t>(O_TMPFILE & ~O_DIRECTORY);
+  const std::string data = PatternData(3 * 1024 * 1024 + 17);
+  const timespec times[2] = {{1000000000, 0}, {1234567890, 123456789}};
+  const struct {
+    const char* what;
+    std::vector<SyscallRefusal> refusals;
+  } cases[] = {
+      {"copy_file_range: ENOSYS", {{__NR_copy_file_range, -1, 0, ENOSYS}}},
+      {"copy_file_range: EXDEV", {{__NR_copy_file_range, -1, 0, EXDEV}}},
+      {"O_TMPFILE: EOPNOTSUPP", {{__NR_openat, 2, kTmpfileBit, EOPNOTSUPP}}},
+      {"both",
+       {{__NR_copy_file_range, -1, 0, EXDEV}, {__NR_openat, 2, kTmpfileBit, EOPNOTSUPP}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir_.Write("src", data);
+    ASSERT_EQ(chmod((dir_ / "src").c_str(), 0640), 0);
+    ASSERT_EQ(utimensat(AT_FDCWD, (dir_ / "src").c_str(), times, 0), 0);
+    dir_.Write("old", "old old old");
+
+    const int exit_code = InChild([&] {
+      for (const SyscallRefusal& refusal : c.refusals) {
+        if (!Refuse(refusal)) return 77;
+      }
+      const bool copied = CopyFileReplacing(dir_ / "src", dir_ / "new") &&
+                          CopyFileReplacing(dir_ / "src", dir_ / "old");
+      return copied ? 0 : 1;
+    });
+    ASSERT_EQ(exit_code, 0);
+
+    for (const char* name : {"new", "old"}) {
+      SCOPED_TRACE(name);
+      EXPECT_TRUE(Contents(dir_ / name) == data);
+      const struct stat copy = StatOf(dir_ / name);
+      EXPECT_EQ(copy.st_mode & 07777, 0640u);
+      EXPECT_EQ(copy.st_mtim.tv_sec, 1234567890);
+      EXPECT_EQ(copy.st_mtim.tv_nsec, 123456789);
+    }
+    EXPECT_EQ(dir_.Names(), (Names{"new", "old", "src"}));
+    for (const char* name : {"new", "old", "src"}) ASSERT_EQ(unlink((dir_ / name).c_str()), 0);
+  }
+}
+
+// Without /proc a file made with O_TMPFILE cannot be given a name by an
+// ordinary user, so the copy goes through a named temporary.
+TEST_F(FileOperationsTest, CopiesWorkWithoutProc) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to unmount /proc in a mount namespace";
+  dir_.Write("src", PatternData(300000));
+  dir_.Write("old", "old");
+  ASSERT_EQ(chmod(dir_.path().c_str(), 0777), 0);
+  ASSERT_EQ(chown((dir_ / "old").c_str(), 61010, 61010), 0);
+
+  const int exit_code = InChild([&] {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        umount2("/proc", MNT_DETACH) != 0) {
+      return 77;
+    }
+    if (access("/proc/self/fd", F_OK) == 0 || setgroups(0, nullptr) != 0 ||
+        setresgid(61010, 61010, 61010) != 0 || setresuid(61010, 61010, 61010) != 0) {
+      return 77;
+    }
+    const bool copied = CopyFileReplacing(dir_ / "src", dir_ / "new") &&
+                        CopyFileReplacing(dir_ / "src", dir_ / "old") &&
+                        CopyFileReplacing(dir_ / "src", dir_ / "again");
+    return copied ? 0 : 1;
+  });
+  if (exit_code == 77) GTEST_SKIP() << "no private mount namespace without /proc here";
+  ASSERT_EQ(exit_code, 0);
+  for (const char* name : {"new", "old", "again"}) EXPECT_TRUE(dir_.Read(name) == dir_.Read("src"));
+  EXPECT_EQ(dir_.Names(), (Names{"again", "new", "old", "src"}));
+}
+
+// A tiny tmpfs: a sparse copy fits, a dense one that does not fit fails and
+// leaves the target it would have replaced, and no temporary.
+TEST_F(FileOperationsTest, FullVolumeFailsTheCopyAndKeepsTheTarget) {
+  dir_.MakeDir("volume");
+  const std::string volume = dir_ / "volume";
+  if (mount("tallyfix-test", volume.c_str(), "tmpfs", 0, "size=1m") != 0) {
+    GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+  }
+  struct Unmount {
+    std::string path;
+    ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
+  } unmount{volume};
+
+  WriteSparse(volume + "/sparse", 16 * 1024 * 1024, {0, 8 * 1024 * 1024});
+  EXPECT_TRUE(CopyFileReplacing(volume + "/sparse", volume + "/sparse copy"));
+  EXPECT_TRUE(Contents(volume + "/sparse copy") == Contents(volume + "/sparse"));
+
+  const std::string data = PatternData(450 * 1024);
+  dir_.Write("volume/dense", data);
+  dir_.Write("volume/target", "kept");
+  EXPECT_FALSE(CopyFileReplacing(volume + "/dense", volume + "/target"));
+  EXPECT_FALSE(CopyFileReplacing(volume + "/dense", volume + "/fresh"));
+  EXPECT_EQ(dir_.Read("volume/target"), "kept");
+  EXPECT_EQ(dir_.Names("volume"), (Names{"dense", "sparse", "sparse copy", "target"}));
+}
+
+TEST_F(FileOperationsTest, RemovesOnlyCopyTemporariesOfGoneProcesses) {
+  const std::string gone = std::to_string(GoneProcessId());
+  const std::string alive = std::to_string(getpid());
+  dir_.Write("photo11.jpg.tallyfix-copy-" + gone, "partial");
+  dir_.Write("photo12.jpg.tallyfix-copy-" + gone + "-3", "partial");
+  dir_.Write("photo13.jpg.tallyfix-copy-" + alive, "in progress");
+  // A case change's intermediate name holds the user's own entry.
+  dir_.Write("photo.jpg.tallyfix-" + gone, "the user's photo");
+  dir_.MakeDir("folder.tallyfix-copy-" + gone);
+  dir_.Write("notes.tallyfix-copy-x" + gone, "not ours");
+  dir_.Write(".tallyfix-copy-" + gone, "no name before the mark");
+
+  RemoveStaleTemporaries(DirectoryHandle::Open(dir_.path()));
+
+  EXPECT_EQ(dir_.Names(), (Names{"photo13.jpg.tallyfix-copy-" + alive,
+                                 "photo.jpg.tallyfix-" + gone, "folder.tallyfix-copy-" + gone,
+                                 "notes.tallyfix-copy-x" + gone, ".tallyfix-copy-" + gone}));
+}
+
+TEST_F(FileOperationsTest, TemporaryNamesAreVisibleAndFitANameOfAnyLength) {
+  const std::string pid = std::to_string(getpid());
+  EXPECT_EQ(CopyTemporaryName("photo11.jpg", 0), "photo11.jpg.tallyfix-copy-" + pid);
+  EXPECT_EQ(CopyTemporaryName("photo11.jpg", 2), "photo11.jpg.tallyfix-copy-" + pid + "-2");
+  EXPECT_EQ(CaseIntermediateName("photo.jpg", 0), "photo.jpg.tallyfix-" + pid);
+  const std::string cut = CopyTemporaryName(std::string(255, 'a'), 7);
+  EXPECT_EQ(cut.size(), 255u);
+  EXPECT_EQ(cut.substr(cut.size() - 2 - pid.size()), pid + "-7");
+}
+
+// Copies on a volume with no O_TMPFILE, no hard links and no
+// copy_file_range, like a FAT stick or an SMB share.
+TEST(CaseInsensitiveVolumeCopyTest, CopiesAndReplacesWithoutLeavingTemporaries) {
+  CaseInsensitiveVolume volume;
+  if (!volume.mounted()) GTEST_SKIP() << volume.reason();
+  const int unnamed = open(volume.path().c_str(), O_TMPFILE | O_WRONLY, 0600);
+  EXPECT_LT(unnamed, 0) << "the test volume must not offer O_TMPFILE";
+  if (unnamed >= 0) close(unnamed);
+
+  const std::string data = PatternData(700 * 1024);
+  std::ofstream(volume / "Photo01.JPG", std::ios::binary) << data;
+  std::ofstream(volume / "photo02.jpg", std::ios::binary) << "old";
+  EXPECT_NE(link((volume / "Photo01.JPG").c_str(), (volume / "link").c_str()), 0);
+
+  EXPECT_TRUE(CopyFileReplacing(volume / "photo01.jpg", volume / "photo03.jpg"));
+  // The target matches an existing entry whatever its case: it is replaced,
+  // and keeps the name it had.
+  EXPECT_TRUE(CopyFileReplacing(volume / "PHOTO01.JPG", volume / "PHOTO02.JPG"));
+
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(volume.path())) {
+    names.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, (Names{"Photo01.JPG", "photo02.jpg", "photo03.jpg"}));
+  for (const char* name : {"photo02.jpg", "photo03.jpg"}) {
+    EXPECT_TRUE(Contents(volume / name) == data) << name;
+  }
 }
 
 }  // namespace

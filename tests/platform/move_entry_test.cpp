@@ -2,10 +2,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
 #include <sys/syscall.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,12 +11,17 @@
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/intermediate_names.h"
 #include "platform/move_entry_testing.h"
+#include "support/case_insensitive_volume.h"
+#include "support/seccomp_refusal.h"
 #include "support/temp_dir.h"
 
 namespace tallyfix::platform {
@@ -27,22 +30,33 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 
+// Every entry below root by relative path: a file's content, or "<folder>".
+std::map<std::string, std::string> TreeOf(const std::string& root) {
+  std::map<std::string, std::string> tree;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string relative = fs::relative(entry.path(), root).string();
+    if (entry.is_directory()) {
+      tree[relative] = "<folder>";
+    } else {
+      std::ifstream in(entry.path(), std::ios::binary);
+      tree[relative] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+  }
+  return tree;
+}
+
 class MoveEntryTest : public ::testing::Test {
  protected:
-  void TearDown() override { SetSameEntryCheckForTesting(nullptr); }
+  void TearDown() override {
+    SetSameEntryCheckForTesting(nullptr);
+    SetCaseStepHookForTesting(nullptr);
+  }
 
   std::string PathOf(const std::string& name) const { return dir_ / name; }
 
   // Every entry below the directory by relative path: a file's content, or
   // "<folder>" for a folder.
-  std::map<std::string, std::string> Tree() const {
-    std::map<std::string, std::string> tree;
-    for (const auto& entry : fs::recursive_directory_iterator(dir_.path())) {
-      const std::string relative = fs::relative(entry.path(), dir_.path()).string();
-      tree[relative] = entry.is_directory() ? "<folder>" : dir_.Read(relative);
-    }
-    return tree;
-  }
+  std::map<std::string, std::string> Tree() const { return TreeOf(dir_.path()); }
 
   TempDir dir_;
 };
@@ -126,9 +140,9 @@ struct SameEntryStandIn {
 };
 SameEntryStandIn* stand_in = nullptr;
 
-bool AnswerOfStandIn(const char* first_path, const char* second_path) {
-  stand_in->asked.push_back(std::string(first_path) + " | " + second_path);
-  if (stand_in->drop_second_link) unlink(second_path);
+bool AnswerOfStandIn(int folder, const char* first_name, const char* second_name) {
+  stand_in->asked.push_back(std::string(first_name) + " | " + second_name);
+  if (stand_in->drop_second_link) unlinkat(folder, second_name, 0);
   return true;
 }
 
@@ -142,7 +156,7 @@ TEST_F(MoveEntryTest, CaseInsensitiveFolderChangesCaseThroughATemporaryName) {
 
   EXPECT_TRUE(MoveEntry(PathOf("readme.txt"), PathOf("README.TXT")));
 
-  EXPECT_THAT(answer.asked, ElementsAre(PathOf("readme.txt") + " | " + PathOf("README.TXT")));
+  EXPECT_THAT(answer.asked, ElementsAre("readme.txt | README.TXT"));
   EXPECT_EQ(Tree(), (std::map<std::string, std::string>{{"README.TXT", "text"}}));
 }
 
@@ -168,36 +182,80 @@ TEST_F(MoveEntryTest, FailedSecondStepPutsTheOriginalNameBack) {
                                                         {"DOCS", "<folder>"}}));
 }
 
+// Another program takes the name while the entry has its intermediate name:
+// the second step and the way back both fail, and the entry stays under the
+// visible name that holds its own.
+void TakeTheOriginalName(int folder, const char*) {
+  const int fd = openat(folder, "readme.txt", O_CREAT | O_EXCL | O_WRONLY, 0644);
+  if (fd >= 0) close(fd);
+}
+
+TEST_F(MoveEntryTest, EntryStrandedBetweenTheStepsKeepsAVisibleName) {
+  dir_.Write("readme.txt", "mine");
+  dir_.Write("README.TXT", "theirs");
+  SameEntryStandIn answer;
+  stand_in = &answer;
+  SetSameEntryCheckForTesting(AnswerOfStandIn);
+  SetCaseStepHookForTesting(TakeTheOriginalName);
+
+  EXPECT_FALSE(MoveEntry(PathOf("readme.txt"), PathOf("README.TXT")));
+
+  EXPECT_EQ(Tree(), (std::map<std::string, std::string>{
+                        {"readme.txt", ""},
+                        {"README.TXT", "theirs"},
+                        {CaseIntermediateName("readme.txt", 0), "mine"}}));
+}
+
+// The same on a real case-insensitive volume, where one new file takes the
+// old and the new name at once.
+void TakeBothNames(int folder, const char*) {
+  const int fd = openat(folder, "README.TXT", O_CREAT | O_EXCL | O_WRONLY, 0644);
+  if (fd >= 0) close(fd);
+}
+
+TEST(CaseInsensitiveVolumeMoveTest, ChangesCaseOfFilesAndFolders) {
+  CaseInsensitiveVolume volume;
+  if (!volume.mounted()) GTEST_SKIP() << volume.reason();
+  std::ofstream(volume / "readme.txt") << "text";
+  fs::create_directory(volume / "Docs");
+  std::ofstream(volume / "Docs/inner.txt") << "inside";
+  std::ofstream(volume / "other") << "other";
+  std::ofstream(volume / "b") << "b";
+
+  EXPECT_TRUE(MoveEntry(volume / "readme.txt", volume / "README.TXT"));
+  EXPECT_TRUE(MoveEntry(volume / "Docs", volume / "DOCS"));
+  EXPECT_TRUE(MoveEntry(volume / "DOCS", volume / "DOCS"));
+  // Another entry under the new name is never replaced.
+  EXPECT_FALSE(MoveEntry(volume / "b", volume / "OTHER"));
+
+  EXPECT_EQ(TreeOf(volume.path()), (std::map<std::string, std::string>{
+                                       {"README.TXT", "text"},
+                                       {"DOCS", "<folder>"},
+                                       {"DOCS/inner.txt", "inside"},
+                                       {"other", "other"},
+                                       {"b", "b"}}));
+}
+
+TEST(CaseInsensitiveVolumeMoveTest, EntryStrandedBetweenTheStepsKeepsAVisibleName) {
+  CaseInsensitiveVolume volume;
+  if (!volume.mounted()) GTEST_SKIP() << volume.reason();
+  std::ofstream(volume / "readme.txt") << "mine";
+  SetCaseStepHookForTesting(TakeBothNames);
+  const bool moved = MoveEntry(volume / "readme.txt", volume / "README.TXT");
+  SetCaseStepHookForTesting(nullptr);
+
+  EXPECT_FALSE(moved);
+  EXPECT_EQ(TreeOf(volume.path()), (std::map<std::string, std::string>{
+                                       {"README.TXT", ""},
+                                       {CaseIntermediateName("readme.txt", 0), "mine"}}));
+}
+
 // Makes renameat2 with flags fail with the given errno in this process, as on
 // a file system that does not take RENAME_NOREPLACE.
-bool RefuseRenameFlags(int error) {
-  constexpr unsigned kFlagsOffset =
-      offsetof(seccomp_data, args[4]) + (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? 4 : 0);
-  sock_filter filter[] = {
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 3),
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kFlagsOffset),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 0, 1, 0),
-      BPF_STMT(BPF_RET | BPF_K,
-               SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA)),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-  };
-  const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
-  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
-}
-
-// Whether a process may install such a filter here (some sandboxes forbid it).
-bool CanRefuseRenameFlags() {
-  const pid_t child = fork();
-  if (child == 0) std::_Exit(RefuseRenameFlags(EINVAL) ? 0 : 1);
-  int status = 0;
-  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-         WEXITSTATUS(status) == 0;
-}
+bool RefuseRenameFlags(int error) { return Refuse({__NR_renameat2, 4, 0xFFFFFFFFu, error}); }
 
 TEST_F(MoveEntryTest, WithoutTheNoReplaceFlagFilesMoveByLinkAndFoldersStay) {
-  if (!CanRefuseRenameFlags()) GTEST_SKIP() << "seccomp filters are not allowed here";
+  if (!CanRefuseSyscalls(__NR_renameat2)) GTEST_SKIP() << "seccomp filters are not allowed here";
   for (const int error : {EINVAL, ENOSYS}) {
     SCOPED_TRACE(error);
     dir_.Write("readme.txt", "text");

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <utility>
 #include <stdexcept>
@@ -127,6 +128,48 @@ TEST_F(FileListBoxTest, ClickShiftClickAndCtrlClickSelect) {
   EXPECT_EQ(SelectedRows(list), (std::vector<int>{1, 3}));
   click(0, Qt::NoModifier);
   EXPECT_EQ(SelectedRows(list), (std::vector<int>{0}));
+}
+
+// The selection as the view's selection model holds it, row by row.
+std::vector<int> ModelSelectedRows(const TFileListBox& list) {
+  std::vector<int> rows;
+  for (int i = 0; i < list.Count(); ++i) {
+    if (list.selectionModel()->isSelected(list.model()->index(i, 0))) rows.push_back(i);
+  }
+  return rows;
+}
+
+TEST_F(FileListBoxTest, SelectedFollowsEveryKindOfSelectionChange) {
+  TFileListBox list;
+  list.AddMany({"a", "b", "c", "d", "e", "f", "g", "h"});
+  list.resize(177, 153);
+  list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+  const auto click = [&list](int row, Qt::KeyboardModifiers modifiers) {
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers,
+                      list.visualRect(list.model()->index(row, 0)).center());
+  };
+  const std::vector<std::function<void()>> steps = {
+      [&] { click(1, {}); },
+      [&] { click(5, Qt::ShiftModifier); },
+      [&] { click(3, Qt::ControlModifier); },
+      [&] { click(7, Qt::ControlModifier); },
+      [&] { list.SetSelected(0, true); },
+      [&] { list.SetSelected(2, false); },
+      [&] { list.selectAll(); },
+      [&] { click(6, Qt::ControlModifier); },
+      [&] { list.Add("bb"); },
+      [&] { click(4, Qt::ShiftModifier); },
+      [&] { list.clearSelection(); },
+      [&] { list.SetSelected(8, true); },
+      [&] { list.AddMany({}); },
+  };
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    steps[i]();
+    EXPECT_EQ(SelectedRows(list), ModelSelectedRows(list)) << "after step " << i;
+  }
+  list.Clear();
+  EXPECT_TRUE(SelectedRows(list).empty());
 }
 
 TEST_F(FileListBoxTest, RowsAreSixteenPixelsHigh) {

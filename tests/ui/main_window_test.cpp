@@ -3,8 +3,11 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QMessageBox>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,6 +15,7 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +23,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -26,6 +31,8 @@
 #include "platform/drive_list_override.h"
 #include "platform/drives.h"
 #include "support/temp_dir.h"
+#include "ui/command_progress_window.h"
+#include "ui/command_run_testing.h"
 #include "ui/number_dialog.h"
 
 namespace tallyfix {
@@ -451,6 +458,245 @@ TEST_F(MainWindowTest, ACommandWhoseRefreshFailsDoesNotRebuildTheDirectoryList) 
   EXPECT_EQ(form_->file_all_read_runs(), reads_before + 1);
   EXPECT_EQ(DirectoryRows(*form_->DirectoryListBox1), rows_before);
   EXPECT_THAT(Entries(*form_->FileListBox1), ElementsAre("file.txt"));
+}
+
+// The shape of the application's cursor override, or none.
+std::optional<Qt::CursorShape> OverrideShape() {
+  const QCursor* cursor = QApplication::overrideCursor();
+  if (cursor == nullptr) return std::nullopt;
+  return cursor->shape();
+}
+
+// What one entry of a command found when it began.
+struct EntryLook {
+  qint64 elapsed_ms = 0;
+  bool window_visible = false;
+  QString caption;
+  QString count;
+  QString name;
+  QString stop;
+  std::optional<Qt::CursorShape> cursor;
+};
+
+// Makes every entry of the commands run while it lives take delay_ms (0: no
+// delay) and records what each entry found, timed from construction; counts
+// the progress windows shown.
+class SlowEntries : public QObject {
+ public:
+  SlowEntries(TForm1& form, int delay_ms) {
+    clock_.start();
+    SetBeforeEntryHookForTesting([this, &form, delay_ms] {
+      EntryLook look;
+      look.elapsed_ms = clock_.elapsed();
+      look.cursor = OverrideShape();
+      if (const auto* window = form.findChild<CommandProgressWindow*>()) {
+        look.window_visible = window->isVisible();
+        look.caption = window->CaptionLabel->text();
+        look.count = window->CountLabel->text();
+        look.name = window->NameLabel->text();
+        look.stop = window->StopBtn->text();
+      }
+      looks.push_back(look);
+      if (delay_ms > 0) QThread::msleep(static_cast<unsigned long>(delay_ms));
+    });
+    qApp->installEventFilter(this);
+  }
+  ~SlowEntries() override { SetBeforeEntryHookForTesting({}); }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && qobject_cast<CommandProgressWindow*>(watched) != nullptr) {
+      ++windows_shown;
+    }
+    return false;
+  }
+
+  std::vector<EntryLook> looks;
+  int windows_shown = 0;
+
+ private:
+  QElapsedTimer clock_;
+};
+
+class ProgressTest : public MainWindowTest {
+ protected:
+  // Ten files, all selected, in list order.
+  void OpenWithTenSelected() {
+    for (int i = 0; i < 10; ++i) {
+      names_.push_back("file0" + std::string(1, static_cast<char>('0' + i)) + ".txt");
+      WriteFile(root_ / names_.back(), names_.back());
+    }
+    Open(root_);
+    ClickEntry(*form_->FileListBox1, names_.front());
+    ClickEntry(*form_->FileListBox1, names_.back(), Qt::ShiftModifier);
+    ASSERT_EQ(SelectedEntries(*form_->FileListBox1), names_);
+  }
+
+  // How many of the files, from the first on, were upper-cased; -1 when the
+  // upper-cased ones are not the first ones.
+  int UpperCasedPrefix() const {
+    int prefix = 0;
+    bool ended = false;
+    for (const std::string& name : names_) {
+      std::string upper = name;
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      const bool renamed = fs::exists(root_ / upper) && !fs::exists(root_ / name);
+      if (renamed && ended) return -1;
+      if (renamed) ++prefix;
+      ended = ended || !renamed;
+    }
+    return prefix;
+  }
+
+  void ExpectRefreshedAfterwards(int reads_before) {
+    EXPECT_EQ(form_->file_all_read_runs(), reads_before + 2);
+    std::vector<std::string> on_disk = NamesIn(root_);
+    std::vector<std::string> listed = Entries(*form_->FileListBox1);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, on_disk);
+    EXPECT_THAT(SelectedEntries(*form_->FileListBox1), IsEmpty());
+    EXPECT_EQ(form_->findChild<CommandProgressWindow*>(), nullptr);
+    EXPECT_EQ(OverrideShape(), std::nullopt);
+  }
+
+  std::vector<std::string> names_;
+};
+
+TEST_F(ProgressTest, ASlowCommandShowsItsProgressWindowAfterHalfASecondAndNotBefore) {
+  OpenWithTenSelected();
+  const int reads_before = form_->file_all_read_runs();
+  std::vector<std::optional<Qt::CursorShape>> cursors_in_refreshes;
+  QObject::connect(form_->FileListBox1->model(), &QAbstractItemModel::modelAboutToBeReset,
+                   [&] { cursors_in_refreshes.push_back(OverrideShape()); });
+  constexpr int kDelayMs = 100;
+  SlowEntries slow(*form_, kDelayMs);
+
+  QTest::mouseClick(form_->UpperBtn, Qt::LeftButton);
+
+  ASSERT_EQ(slow.looks.size(), 10u);
+  EXPECT_EQ(slow.windows_shown, 1);
+  int seen_visible = 0;
+  for (std::size_t i = 0; i < slow.looks.size(); ++i) {
+    const EntryLook& look = slow.looks[i];
+    SCOPED_TRACE(testing::Message() << "entry " << i << " at " << look.elapsed_ms << " ms");
+    EXPECT_EQ(look.cursor, Qt::WaitCursor);
+    if (look.window_visible) {
+      ++seen_visible;
+      EXPECT_GE(look.elapsed_ms, 500);
+      // The window shows the entry handled just before this one.
+      EXPECT_EQ(look.caption, "処理中…");
+      EXPECT_EQ(look.count, QStringLiteral("%1 / 10").arg(i));
+      EXPECT_EQ(look.name, QString::fromStdString(names_[i - 1]));
+      EXPECT_EQ(look.stop, "中止");
+    } else {
+      EXPECT_LT(look.elapsed_ms, 500 + 2 * kDelayMs);
+    }
+  }
+  EXPECT_GT(seen_visible, 0);
+  EXPECT_EQ(UpperCasedPrefix(), 10);
+  EXPECT_THAT(cursors_in_refreshes, testing::Each(Qt::WaitCursor));
+  EXPECT_FALSE(cursors_in_refreshes.empty());
+  ExpectRefreshedAfterwards(reads_before);
+}
+
+TEST_F(ProgressTest, AQuickCommandShowsNoProgressWindow) {
+  OpenWithTenSelected();
+  SlowEntries quick(*form_, 0);
+
+  OnModal<TDalog1> dialog(Enter("1"));
+  QTest::mouseClick(form_->PMBtn, Qt::LeftButton);
+
+  EXPECT_EQ(quick.looks.size(), 10u);
+  EXPECT_EQ(quick.windows_shown, 0);
+  EXPECT_EQ(NamesIn(root_ / "temp").size(), 10u);
+  EXPECT_EQ(OverrideShape(), std::nullopt);
+}
+
+TEST_F(ProgressTest, StopEndsTheCommandBeforeTheNextEntryAndRefreshesBothLists) {
+  OpenWithTenSelected();
+  const int reads_before = form_->file_all_read_runs();
+  SlowEntries slow(*form_, 100);
+  int stop_clicks = 0;
+  QTimer stopper;
+  QObject::connect(&stopper, &QTimer::timeout, [&] {
+    auto* window = form_->findChild<CommandProgressWindow*>();
+    if (window == nullptr || !window->isVisible() || stop_clicks > 0) return;
+    ++stop_clicks;
+    QTest::mouseClick(window->StopBtn, Qt::LeftButton);
+  });
+  stopper.start(5);
+
+  QTest::mouseClick(form_->UpperBtn, Qt::LeftButton);
+
+  EXPECT_EQ(stop_clicks, 1);
+  const int done = UpperCasedPrefix();
+  EXPECT_GE(done, 1);
+  EXPECT_LT(done, 10);
+  // Not one entry began after the stop.
+  EXPECT_EQ(slow.looks.size(), static_cast<std::size_t>(done) + 1);
+  EXPECT_THAT(DirectoryRows(*form_->DirectoryListBox1), Not(Contains("temp")));
+  ExpectRefreshedAfterwards(reads_before);
+}
+
+TEST_F(ProgressTest, WhileACommandRunsTheMainWindowTakesNoInput) {
+  OpenWithTenSelected();
+  SlowEntries slow(*form_, 100);
+  int clicks_tried = 0;
+  QTimer clicker;
+  QObject::connect(&clicker, &QTimer::timeout, [&] {
+    if (slow.looks.empty() || clicks_tried > 0) return;
+    ++clicks_tried;
+    QTest::mouseClick(form_->LowerBtn, Qt::LeftButton);
+    QTest::keyClick(form_->ComboBox1, Qt::Key_Down);
+  });
+  clicker.start(5);
+
+  QTest::mouseClick(form_->UpperBtn, Qt::LeftButton);
+  QTest::qWait(20);
+
+  EXPECT_EQ(clicks_tried, 1);
+  // One command ran, to its end, and nothing came in behind it.
+  EXPECT_EQ(slow.looks.size(), 10u);
+  EXPECT_EQ(UpperCasedPrefix(), 10);
+  EXPECT_EQ(form_->ComboBox1->currentIndex(), 0);
+}
+
+TEST_F(ProgressTest, TheWaitCursorIsRestoredWhenACommandStopsWithAnError) {
+  for (const char* name : {"a1.txt", "b.txt", "c3.txt"}) WriteFile(root_ / name, name);
+  Open(root_);
+  ClickEntry(*form_->FileListBox1, "a1.txt");
+  ClickEntry(*form_->FileListBox1, "c3.txt", Qt::ShiftModifier);
+  SlowEntries slow(*form_, 0);
+
+  std::vector<ErrorBoxSeen> boxes;
+  std::vector<std::optional<Qt::CursorShape>> cursors_under_box;
+  OnModal<TDalog1> dialog(Enter("1"));
+  OnModal<QMessageBox> error_box([&](QMessageBox& box) {
+    cursors_under_box.push_back(OverrideShape());
+    Acknowledge(boxes)(box);
+  });
+  QTest::mouseClick(form_->PMBtn, Qt::LeftButton);
+
+  ASSERT_EQ(boxes.size(), 1u);
+  ASSERT_EQ(slow.looks.size(), 2u);
+  EXPECT_EQ(slow.looks[0].cursor, Qt::WaitCursor);
+  EXPECT_EQ(slow.looks[1].cursor, Qt::WaitCursor);
+  EXPECT_THAT(cursors_under_box, ElementsAre(std::nullopt));
+  EXPECT_EQ(OverrideShape(), std::nullopt);
+  EXPECT_THAT(NamesIn(root_ / "temp"), ElementsAre("a2.txt"));
+}
+
+TEST_F(MainWindowTest, AFragmentedSelectionIsReadAsSelected) {
+  for (const char* name : {"f0", "f1", "f2", "f3", "f4", "f5", "f6", "f7"}) {
+    WriteFile(root_ / name, "x");
+  }
+  Open(root_);
+  TFileListBox& list = *form_->FileListBox1;
+  for (int i = 0; i < 8; i += 2) list.SetSelected(i, true);
+  list.SetSelected(4, false);
+
+  QTest::mouseClick(form_->UpperBtn, Qt::LeftButton);
+
+  EXPECT_THAT(NamesIn(root_), ElementsAre("F0", "F2", "F6", "f1", "f3", "f4", "f5", "f7"));
 }
 
 // Whether the C library has the generated Shift-JIS locale.

@@ -1,0 +1,250 @@
+// The renumber and case commands killed at random moments, on the volume of
+// the temporary folder, on a tmpfs and on a case-insensitive volume: every
+// entry stays findable under its old name, its new name or a visible name
+// holding its old name, and no temporary of ours is hidden or survives the
+// next renumber run.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/case_insensitive_volume.h"
+#include "support/temp_dir.h"
+
+namespace tallyfix {
+namespace {
+
+namespace fs = std::filesystem;
+using Files = std::map<std::string, std::string>;
+
+constexpr int kKills = 10;
+constexpr int kEntries = 6;
+
+std::string Contents(const fs::path& path) {
+  std::string data(fs::file_size(path), '\0');
+  std::ifstream(path, std::ios::binary).read(data.data(), static_cast<std::streamsize>(data.size()));
+  return data;
+}
+
+// The entries of a folder: a file's content, or "<folder>".
+Files Read(const std::string& folder) {
+  Files files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_directory()) {
+      files[name] = "<folder>";
+    } else {
+      files[name] = Contents(entry.path());
+    }
+  }
+  return files;
+}
+
+// Files of different sizes whose contents tell them apart.
+Files Originals() {
+  Files files;
+  for (int i = 1; i <= kEntries; ++i) {
+    std::string content(static_cast<std::size_t>(i) * 16 * 1024, '\0');
+    for (std::size_t k = 0; k < content.size(); ++k) content[k] = static_cast<char>(k * i % 253);
+    files["photo0" + std::to_string(i) + ".jpg"] = content;
+  }
+  return files;
+}
+
+std::string Upper(std::string name) {
+  for (char& c : name) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return name;
+}
+
+std::string Renumbered(const std::string& name) {
+  return "photo1" + name.substr(6);  // photo0N.jpg plus 10
+}
+
+enum class Command { kRenumber, kUpper };
+
+// The command over every original, in a process of its own.
+class Run {
+ public:
+  Run(Command command, const std::string& folder) {
+    std::vector<std::string> arguments = {TALLYFIX_COMMAND_RUNNER};
+    if (command == Command::kRenumber) {
+      arguments.insert(arguments.end(), {"renumber", folder, "10", "file"});
+    } else {
+      arguments.insert(arguments.end(), {"upper", folder, "file"});
+    }
+    for (const auto& [name, content] : Originals()) arguments.push_back(name);
+    int output[2];
+    if (pipe(output) != 0) return;
+    child_ = fork();
+    if (child_ == 0) {
+      dup2(output[1], STDOUT_FILENO);
+      std::vector<char*> argv;
+      for (std::string& argument : arguments) argv.push_back(argument.data());
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      std::_Exit(127);
+    }
+    close(output[1]);
+    output_ = output[0];
+  }
+  ~Run() {
+    if (output_ >= 0) close(output_);
+  }
+
+  // Waits until the runner starts the command itself.
+  void AwaitCommand() {
+    char line[16];
+    for (ssize_t n; (n = read(output_, line, sizeof line)) > 0;) {
+      if (line[n - 1] == '\n') return;
+    }
+  }
+  void Kill() { kill(child_, SIGKILL); }
+  int Finish() {
+    int status = 0;
+    waitpid(child_, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t child_ = -1;
+  int output_ = -1;
+};
+
+constexpr const char* kEarlierCopy = "an earlier copy";
+
+// The originals and, for the renumber command, earlier copies under every
+// other new name, so that both ways of a copy run: into a free name and over
+// an existing file.
+void Prepare(Command command, const std::string& folder) {
+  fs::remove_all(folder);
+  fs::create_directory(folder);
+  if (command == Command::kRenumber) fs::create_directory(folder + "/temp");
+  int index = 0;
+  for (const auto& [name, content] : Originals()) {
+    std::ofstream(folder + "/" + name, std::ios::binary) << content;
+    if (command == Command::kRenumber && index++ % 2 == 0) {
+      std::ofstream(folder + "/temp/" + Renumbered(name)) << kEarlierCopy;
+    }
+  }
+}
+
+bool IsCopyTemporary(const std::string& name) {
+  return name.find(".tallyfix-copy-") != std::string::npos;
+}
+
+void ExpectRenumberInvariant(const std::string& folder) {
+  Files shown = Read(folder);
+  EXPECT_EQ(shown.erase("temp"), 1u);
+  EXPECT_EQ(shown, Originals());
+  for (const auto& [name, content] : Read(folder + "/temp")) {
+    EXPECT_NE(name[0], '.') << "hidden: " << name;
+    if (IsCopyTemporary(name)) continue;
+    const std::string original = "photo0" + name.substr(6);
+    ASSERT_EQ(Originals().count(original), 1u) << name;
+    EXPECT_TRUE(content == Originals().at(original) || content == kEarlierCopy)
+        << "partial copy under " << name;
+  }
+}
+
+void ExpectCaseInvariant(const std::string& folder) {
+  const Files found = Read(folder);
+  EXPECT_EQ(found.size(), Originals().size());
+  for (const auto& [name, content] : found) EXPECT_NE(name[0], '.') << "hidden: " << name;
+  for (const auto& [old_name, content] : Originals()) {
+    bool findable = false;
+    for (const auto& [name, found_content] : found) {
+      findable = findable || (found_content == content &&
+                              (name == old_name || name == Upper(old_name) ||
+                               name.find(old_name) != std::string::npos));
+    }
+    EXPECT_TRUE(findable) << old_name << " lost";
+  }
+}
+
+// Kills the command at random moments of a run, with a fixed seed, and
+// checks the invariant after each kill.
+void KillAtRandomMoments(Command command, const std::string& root) {
+  const std::string folder = root + "/shown";
+  Prepare(command, folder);
+  Run measured(command, folder);
+  measured.AwaitCommand();
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(measured.Finish(), 0);
+  const auto run = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - start);
+
+  std::mt19937 random(20261215);
+  std::uniform_int_distribution<long> moment(0, run.count());
+  for (int kill_number = 0; kill_number < kKills; ++kill_number) {
+    SCOPED_TRACE("kill " + std::to_string(kill_number));
+    Prepare(command, folder);
+    Run run_to_kill(command, folder);
+    run_to_kill.AwaitCommand();
+    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+    run_to_kill.Kill();
+    run_to_kill.Finish();
+    if (command == Command::kUpper) {
+      ExpectCaseInvariant(folder);
+      continue;
+    }
+    ExpectRenumberInvariant(folder);
+    // The next run completes every copy and leaves no temporary behind.
+    ASSERT_EQ(Run(command, folder).Finish(), 0);
+    Files copies;
+    for (const auto& [name, content] : Originals()) copies[Renumbered(name)] = content;
+    EXPECT_EQ(Read(folder + "/temp"), copies);
+  }
+}
+
+// A tmpfs mounted for one test.
+class TmpfsVolume {
+ public:
+  TmpfsVolume() {
+    mounted_ = mount("tallyfix-test", dir_.path().c_str(), "tmpfs", 0, "size=64m") == 0;
+  }
+  ~TmpfsVolume() {
+    if (mounted_) umount2(dir_.path().c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  const std::string& path() const { return dir_.path(); }
+
+ private:
+  TempDir dir_;
+  bool mounted_ = false;
+};
+
+TEST(InterruptedCommandsTest, OnTheTemporaryFolderVolume) {
+  const TempDir dir;
+  KillAtRandomMoments(Command::kRenumber, dir.path());
+  KillAtRandomMoments(Command::kUpper, dir.path());
+}
+
+TEST(InterruptedCommandsTest, OnTmpfs) {
+  const TmpfsVolume volume;
+  if (!volume.mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+  KillAtRandomMoments(Command::kRenumber, volume.path());
+  KillAtRandomMoments(Command::kUpper, volume.path());
+}
+
+TEST(InterruptedCommandsTest, OnACaseInsensitiveVolume) {
+  const CaseInsensitiveVolume volume;
+  if (!volume.mounted()) GTEST_SKIP() << volume.reason();
+  KillAtRandomMoments(Command::kRenumber, volume.path());
+  KillAtRandomMoments(Command::kUpper, volume.path());
+}
+
+}  // namespace
+}  // namespace tallyfix

@@ -1,0 +1,53 @@
+// Runs one command of the engine in a process of its own, so tests can run
+// it as another user (through setpriv) or kill it at any moment.
+//   tallyfix_command_runner renumber DIR DELTA file|folder NAME...
+//   tallyfix_command_runner upper|lower DIR file|folder NAME...
+// Every NAME is selected. Prints "running" once everything but the command
+// itself is done, so a test can time a kill within the command. Exits 0 when the command ran to its end, 3 when it
+// stopped with a conversion error, 2 on wrong usage.
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "engine/case_commands.h"
+#include "engine/code_page.h"
+#include "engine/renumber_command.h"
+#include "support/vector_entry_list.h"
+
+int main(int argc, char** argv) {
+  const std::string command = argc > 1 ? argv[1] : "";
+  const bool renumber = command == "renumber";
+  const int first_name = renumber ? 5 : 4;
+  if ((!renumber && command != "upper" && command != "lower") || argc < first_name) {
+    std::fprintf(stderr, "usage: %s renumber DIR DELTA file|folder NAME... | "
+                         "upper|lower DIR file|folder NAME...\n", argv[0]);
+    return 2;
+  }
+  const std::string directory = argv[2];
+  const tallyfix::ListMode list_mode = std::string(argv[first_name - 1]) == "folder"
+                                           ? tallyfix::ListMode::kFolder
+                                           : tallyfix::ListMode::kFile;
+  std::vector<tallyfix::VectorEntryList::Entry> selected;
+  for (int i = first_name; i < argc; ++i) selected.push_back({argv[i], true});
+  const tallyfix::VectorEntryList entries(std::move(selected));
+  if (!renumber) tallyfix::CodePage::System();
+  std::fputs("running\n", stdout);
+  std::fflush(stdout);
+  try {
+    if (renumber) {
+      tallyfix::RenumberSelection(directory, entries, list_mode, argv[3]);
+    } else {
+      if (chdir(directory.c_str()) != 0) return 1;
+      tallyfix::ChangeCaseOfSelection(
+          entries, list_mode,
+          command == "upper" ? tallyfix::CaseTarget::kUpper : tallyfix::CaseTarget::kLower);
+    }
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return 3;
+  }
+  return 0;
+}
