@@ -62,7 +62,7 @@ struct FirstLook {
   QWidget* pm_button = nullptr;
   QString caption;
   QPoint position;
-  QSize size;
+  QSize outer_size;
 };
 
 class StartUpTest : public testing::Test {
@@ -102,7 +102,7 @@ class StartUpTest : public testing::Test {
       look_.pm_button = form->PMBtn;
       look_.caption = form->windowTitle();
       look_.position = form->pos();
-      look_.size = form->size();
+      look_.outer_size = form->frameGeometry().size();
       close_it(*form);
     });
     poll.start(5);
@@ -119,7 +119,7 @@ class StartUpTest : public testing::Test {
     EXPECT_EQ(look_.focus, look_.pm_button);
     EXPECT_EQ(look_.caption, "Tallyfix");
     EXPECT_EQ(look_.position, QPoint(285, 165));
-    EXPECT_EQ(look_.size, QSize(Scaled(394), Scaled(276)));
+    EXPECT_EQ(look_.outer_size, QSize(Scaled(394), Scaled(276)));
   }
 
   const fs::path saved_directory_ = fs::current_path();
@@ -203,22 +203,22 @@ TEST_F(StartUpTest, InAFolderItMayNotEnterTheWindowShowsTheNearestFolderAboveAft
 
   // Runs as the other user in a child, which reports by its exit code.
   const auto run_as_nobody = [this] {
-        fs::current_path(root_ / "locked" / "inner");
-        if (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
-            setresuid(kNobody, kNobody, kNobody) != 0) {
-          std::_Exit(3);
-        }
-        std::vector<std::string> folders;
-        std::string opened;
-        const int code = RunAndThen([&](TForm1& form) { UseTheWindow(form, folders, opened); });
-        const bool as_expected =
-            code == 0 && look_.found &&
-            look_.error_boxes == std::vector<QString>{"ファイルへのアクセスが拒否されました."} &&
-            look_.directory == root_.string() &&
-            look_.entries == std::vector<std::string>{"one.txt", "two.txt"} &&
-            look_.drive_changes == 1 && folders == std::vector<std::string>{"folder", "locked"} &&
-            opened == (root_ / "folder").string();
-        std::_Exit(as_expected ? 0 : 1);
+    fs::current_path(root_ / "locked" / "inner");
+    if (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+        setresuid(kNobody, kNobody, kNobody) != 0) {
+      std::_Exit(3);
+    }
+    std::vector<std::string> folders;
+    std::string opened;
+    const int code = RunAndThen([&](TForm1& form) { UseTheWindow(form, folders, opened); });
+    const bool as_expected =
+        code == 0 && look_.found &&
+        look_.error_boxes == std::vector<QString>{"ファイルへのアクセスが拒否されました."} &&
+        look_.directory == root_.string() &&
+        look_.entries == std::vector<std::string>{"one.txt", "two.txt"} &&
+        look_.drive_changes == 1 && folders == std::vector<std::string>{"folder", "locked"} &&
+        opened == (root_ / "folder").string();
+    std::_Exit(as_expected ? 0 : 1);
   };
   EXPECT_EXIT(run_as_nobody(), ::testing::ExitedWithCode(0), "");
 }

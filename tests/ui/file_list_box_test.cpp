@@ -324,7 +324,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {{2, kPlain}, {4, kShift}, {0, kShift}}, {0, 1, 2}},
         ClickCase{"ShiftAfterCtrlDeselectKeepsTheAnchor",
                   {{1, kPlain}, {3, kShift}, {2, kCtrl}, {4, kShift}}, {2, 3, 4}},
-        ClickCase{"CtrlShiftAddsTheRange", {{1, kPlain}, {3, kCtrl}, {5, kCtrlShift}}, {1, 3, 4, 5}},
+        ClickCase{"CtrlShiftAddsTheRange",
+                  {{1, kPlain}, {3, kCtrl}, {5, kCtrlShift}}, {1, 3, 4, 5}},
         ClickCase{"CtrlShiftKeepsEarlierRanges",
                   {{4, kPlain}, {5, kShift}, {1, kCtrl}, {0, kCtrlShift}}, {0, 1, 4, 5}},
         ClickCase{"PlainClickAfterRangesSelectsOne",
@@ -337,7 +338,7 @@ TEST_F(FileListBoxTest, ShortNamesInALongListNeedNoHorizontalScrollBar) {
   TFileListBox list;
   ShowAt(list, dir_ / "few");
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
-  for (const std::string& folder : {"many", "few", "many"}) {
+  for (const std::string folder : {"many", "few", "many"}) {
     SCOPED_TRACE(folder);
     list.SetDirectory(dir_ / folder);
     QApplication::processEvents();

@@ -731,8 +731,8 @@ TEST_F(MainWindowTest, ShiftJisNamesShowAndSortAsTheLocaleReadsThem) {
       WriteFile(root_ / name, "");
     }
     fs::create_directory(root_ / papers);
-    std::vector<platform::Drive> drives = {{root_.string(), platform::DriveType::kFixed, photo, ""}};
-    drives_ = std::make_unique<platform::ScopedDriveList>(std::move(drives));
+    drives_ = std::make_unique<platform::ScopedDriveList>(
+        std::vector<platform::Drive>{{root_.string(), platform::DriveType::kFixed, photo, ""}});
     fs::current_path(root_);
     form_ = std::make_unique<TForm1>();
     form_->show();
