@@ -14,18 +14,22 @@ namespace tallyfix::fuzz {
 namespace {
 
 enum Class { kSpace, kPlus, kMinus, kZero, kDigit, kHexLetter, kX, kDollar, kOther, kClasses };
-enum State { kLeading, kSigned, kLoneZero, kDecimal, kHexPrefix, kHex, kRefused, kStates };
+// kLead: at the start or after spaces; kZeroOnly: a first "0", which "x" may
+// follow; kPrefix: after "$", "x", "X", "0x", "0X"; kNo: refused.
+enum State { kLead, kSign, kZeroOnly, kDec, kPrefix, kHex, kNo, kStates };
 
+// clang-format off
 constexpr State kNext[kStates][kClasses] = {
-    //           space     plus      minus     0          1-9       a-f A-F   x X         $           other
-    /*leading*/ {kLeading, kSigned, kSigned, kLoneZero, kDecimal, kRefused, kHexPrefix, kHexPrefix, kRefused},
-    /*signed*/  {kRefused, kRefused, kRefused, kDecimal, kDecimal, kRefused, kRefused, kRefused, kRefused},
-    /*0*/       {kRefused, kRefused, kRefused, kDecimal, kDecimal, kRefused, kHexPrefix, kRefused, kRefused},
-    /*decimal*/ {kRefused, kRefused, kRefused, kDecimal, kDecimal, kRefused, kRefused, kRefused, kRefused},
-    /*prefix*/  {kRefused, kRefused, kRefused, kHex, kHex, kHex, kRefused, kRefused, kRefused},
-    /*hex*/     {kRefused, kRefused, kRefused, kHex, kHex, kHex, kRefused, kRefused, kRefused},
-    /*refused*/ {kRefused, kRefused, kRefused, kRefused, kRefused, kRefused, kRefused, kRefused, kRefused},
+    //             " "    "+"    "-"    "0"        1-9   a-f A-F  x X      "$"      other
+    /*lead*/     {kLead, kSign, kSign, kZeroOnly, kDec, kNo,     kPrefix, kPrefix, kNo},
+    /*sign*/     {kNo,   kNo,   kNo,   kDec,      kDec, kNo,     kNo,     kNo,     kNo},
+    /*zero*/     {kNo,   kNo,   kNo,   kDec,      kDec, kNo,     kPrefix, kNo,     kNo},
+    /*decimal*/  {kNo,   kNo,   kNo,   kDec,      kDec, kNo,     kNo,     kNo,     kNo},
+    /*prefix*/   {kNo,   kNo,   kNo,   kHex,      kHex, kHex,    kNo,     kNo,     kNo},
+    /*hex*/      {kNo,   kNo,   kNo,   kHex,      kHex, kHex,    kNo,     kNo,     kNo},
+    /*refused*/  {kNo,   kNo,   kNo,   kNo,       kNo,  kNo,     kNo,     kNo,     kNo},
 };
+// clang-format on
 
 Class ClassOf(char c) {
   if (c == ' ') return kSpace;
@@ -45,7 +49,7 @@ int DigitValue(char c) {
 }
 
 std::optional<std::int32_t> Model(std::string_view text) {
-  State state = kLeading;
+  State state = kLead;
   bool negative = false;
   std::uint64_t decimal = 0;  // stops growing once past every limit
   std::uint32_t hex = 0;
@@ -53,9 +57,9 @@ std::optional<std::int32_t> Model(std::string_view text) {
   for (const char c : text) {
     const Class kind = ClassOf(c);
     state = kNext[state][kind];
-    if (state == kRefused) return std::nullopt;
-    if (state == kSigned) negative = kind == kMinus;
-    if (state == kLoneZero || state == kDecimal) {
+    if (state == kNo) return std::nullopt;
+    if (state == kSign) negative = kind == kMinus;
+    if (state == kZeroOnly || state == kDec) {
       decimal = decimal * 10 + static_cast<std::uint64_t>(DigitValue(c));
       if (decimal > 2147483648ULL) decimal = 2147483649ULL;
     }
@@ -65,16 +69,15 @@ std::optional<std::int32_t> Model(std::string_view text) {
     }
   }
   switch (state) {
-    case kLoneZero:
-    case kDecimal:
+    case kZeroOnly:
+    case kDec:
       if (decimal > (negative ? 2147483648ULL : 2147483647ULL)) return std::nullopt;
       return static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(decimal)
                                                 : static_cast<std::int64_t>(decimal));
     case kHex:
       if (significant_hex_digits > 8) return std::nullopt;
       return static_cast<std::int32_t>(hex);
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 

@@ -34,7 +34,8 @@ void CheckSplit(const NamedCodePage& code_page, std::string_view name) {
     Check(rest.empty(), "no run but a rest", name, context);
   } else {
     const std::size_t after = prefix.size() + digit_run.size();
-    Check(after == name.size() || !IsDigitByte(page, name, after), "the run stops early", name, context);
+    Check(after == name.size() || !IsDigitByte(page, name, after), "the run stops early", name,
+          context);
   }
 }
 

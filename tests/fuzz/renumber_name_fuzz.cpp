@@ -1,9 +1,8 @@
 // RenumberName on every code page against the written-out rule: the sum goes
 // back with "%.*d" at the run's width (no padding above 16), a text that is no
 // integer is named by the error, and a sum outside 32 bits is an error, never
-// a wrapped number.
-#include <fuzzer/FuzzedDataProvider.h>
-
+// a wrapped number. The input is the delta text, a line feed, then the name.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -88,9 +87,9 @@ void CheckRenumber(const NamedCodePage& code_page, std::string_view name,
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  FuzzedDataProvider provider(data, size);
-  const std::string delta_text = provider.ConsumeRandomLengthString(24);
-  const std::string name = provider.ConsumeRemainingBytesAsString();
+  const std::size_t line_end = std::min(input.find('\n'), input.size());
+  const std::string_view delta_text = input.substr(0, line_end);
+  const std::string_view name = input.substr(std::min(line_end + 1, input.size()));
   for (const auto& code_page : tallyfix::fuzz::kCodePages) {
     tallyfix::fuzz::CheckRenumber(code_page, name, delta_text, input);
   }
