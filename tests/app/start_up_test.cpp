@@ -17,7 +17,9 @@
 
 #include "platform/drive_list_override.h"
 #include "platform/drives.h"
+#include "support/scoped_current_directory.h"
 #include "support/temp_dir.h"
+#include "support/ui_peers.h"
 #include "ui/main_window.h"
 #include "ui/number_dialog.h"
 #include "ui/window_font.h"
@@ -58,8 +60,6 @@ class StartUpTest : public testing::Test {
     fs::current_path(root_);
   }
 
-  void TearDown() override { fs::current_path(saved_directory_); }
-
   // Runs the program; once its loop runs, looks at the main window and ends
   // the program with close_it.
   int RunAndThen(const std::function<void(TForm1&)>& close_it) {
@@ -72,7 +72,7 @@ class StartUpTest : public testing::Test {
       }
       look_.found = true;
       look_.mode = form->ComboBox1->currentIndex();
-      look_.drive_changes = form->drive_change_runs();
+      look_.drive_changes = TForm1Peer::DriveChangeRuns(*form);
       for (int i = 0; i < form->FileListBox1->Count(); ++i) {
         look_.entries.push_back(form->FileListBox1->Name(i));
       }
@@ -100,7 +100,7 @@ class StartUpTest : public testing::Test {
     EXPECT_EQ(look_.size, QSize(Scaled(394), Scaled(276)));
   }
 
-  const fs::path saved_directory_ = fs::current_path();
+  const ScopedCurrentDirectory saved_directory_;
   const TempDir temp_;
   const fs::path root_ = fs::canonical(temp_.path());
   FirstLook look_;

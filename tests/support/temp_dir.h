@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -41,6 +42,17 @@ class TempDir {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   void MakeDir(const std::string& name) const { std::filesystem::create_directories(*this / name); }
+  // Every entry below this directory by relative path: a file's content, or
+  // kFolder for a folder.
+  static constexpr const char* kFolder = "<folder>";
+  std::map<std::string, std::string> Tree() const {
+    std::map<std::string, std::string> tree;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(path_)) {
+      const std::string relative = std::filesystem::relative(entry.path(), path_).string();
+      tree[relative] = entry.is_directory() ? kFolder : Read(relative);
+    }
+    return tree;
+  }
   // The names in a folder (relative to this directory), sorted.
   std::set<std::string> Names(const std::string& folder = ".") const {
     std::set<std::string> names;
