@@ -55,3 +55,12 @@ fuzz:
 	  -DTALLYFIX_FUZZ=ON -DTALLYFIX_BUILD_UI=OFF -DTALLYFIX_BUILD_TESTS=OFF -DTALLYFIX_BUILD_BENCH=OFF
 	cmake --build $(FUZZ_BUILD)
 	scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# make lint: clang-tidy with .clang-tidy on every source of a clang build (own build folder).
+LINT_BUILD ?= build-lint
+
+.PHONY: lint
+lint:
+	@scripts/install-deps --lint
+	cmake -S . -B $(LINT_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+	scripts/lint $(LINT_BUILD)

@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
     // The program reads its code page once at start-up, not during a command.
     tallyfix::CodePage::System();
     std::vector<tallyfix::VectorEntryList::Entry> selected;
+    selected.reserve(names.size());
     for (const std::string& name : names) selected.push_back({name, true});
     const tallyfix::VectorEntryList list(std::move(selected));
     return Timed([&] {
