@@ -9,8 +9,10 @@ namespace {
 
 using Ranges = std::vector<std::pair<unsigned char, unsigned char>>;
 
+}  // namespace
+
 // The name compared in upper case without "-" and "_": "Shift_JIS" is "SHIFTJIS".
-CodePage FromCodeSet(std::string_view code_set) {
+CodePage CodePage::FromCodeSet(std::string_view code_set) {
   std::string bare;
   for (char c : code_set) {
     if (c == '-' || c == '_') continue;
@@ -27,8 +29,6 @@ CodePage FromCodeSet(std::string_view code_set) {
   if (bare == "EUCJP") return CodePage::DoubleByte(Ranges{{0x8E, 0x8E}, {0xA1, 0xFE}});
   return CodePage::SingleByte();
 }
-
-}  // namespace
 
 CodePage CodePage::SingleByte() { return CodePage(Encoding::kSingleByte); }
 

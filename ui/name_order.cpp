@@ -46,6 +46,8 @@ Iterator FirstNotBefore(Iterator first, Iterator last, const Predicate& before) 
 // of equal heads by less.
 template <typename Iterator, typename Less>
 void SortByHeads(Iterator first, Iterator last, const Less& less) {
+  // The buffers below start at &*first, which needs an element.
+  if (first == last) return;
   using Key = typename std::iterator_traits<Iterator>::value_type;
   const auto size = static_cast<std::size_t>(last - first);
   std::vector<Key> buffer(size);

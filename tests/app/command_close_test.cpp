@@ -62,7 +62,7 @@ TEST(CommandCloseTest, ClosingTheWindowMidCommandStopsCleanlyAndEndsTheProgram) 
   QTimer starter;
   QObject::connect(&starter, &QTimer::timeout, [&] {
     TForm1* form = MainWindow();
-    if (form == nullptr || form->drive_change_runs() == 0 ||
+    if (form == nullptr || TForm1Peer::DriveChangeRuns(*form) == 0 ||
         form->FileListBox1->Count() != static_cast<int>(names.size())) {
       return;
     }

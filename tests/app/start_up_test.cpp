@@ -24,7 +24,9 @@
 
 #include "platform/drive_list_override.h"
 #include "platform/drives.h"
+#include "support/scoped_current_directory.h"
 #include "support/temp_dir.h"
+#include "support/ui_peers.h"
 #include "ui/main_window.h"
 #include "ui/number_dialog.h"
 #include "ui/window_font.h"
@@ -74,8 +76,6 @@ class StartUpTest : public testing::Test {
     fs::current_path(root_);
   }
 
-  void TearDown() override { fs::current_path(saved_directory_); }
-
   // Runs the program; once its start-up is over (error boxes acknowledged and
   // counted), looks at the main window and ends the program with close_it.
   int RunAndThen(const std::function<void(TForm1&)>& close_it) {
@@ -88,12 +88,12 @@ class StartUpTest : public testing::Test {
         return;
       }
       TForm1* form = FindTopLevel<TForm1>();
-      if (form == nullptr || form->drive_change_runs() == 0) return;
+      if (form == nullptr || TForm1Peer::DriveChangeRuns(*form) == 0) return;
       poll.stop();
       look_.found = true;
       look_.mode = form->ComboBox1->currentIndex();
-      look_.drive_changes = form->drive_change_runs();
-      look_.reads = form->file_all_read_runs();
+      look_.drive_changes = TForm1Peer::DriveChangeRuns(*form);
+      look_.reads = TForm1Peer::FileAllReadRuns(*form);
       look_.entries = Entries(*form->FileListBox1);
       look_.directory = form->DirectoryListBox1->Directory();
       const TDalog1* dialog = FindTopLevel<TDalog1>();
@@ -122,7 +122,7 @@ class StartUpTest : public testing::Test {
     EXPECT_EQ(look_.outer_size, QSize(Scaled(394), Scaled(276)));
   }
 
-  const fs::path saved_directory_ = fs::current_path();
+  const ScopedCurrentDirectory saved_directory_;
   const TempDir temp_;
   const fs::path root_ = fs::canonical(temp_.path());
   FirstLook look_;

@@ -329,7 +329,7 @@ TEST_F(WindowManagerTest, TheDialogFirstOpensCentredByItsOuterSizeAsTheMainWindo
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [this, &poll] {
       TForm1* form = FindTopLevel<TForm1>();
-      if (form == nullptr || form->drive_change_runs() == 0) return;
+      if (form == nullptr || TForm1Peer::DriveChangeRuns(*form) == 0) return;
       poll.stop();
       QTimer::singleShot(0, [this, form] { CheckTheDialog(*form); });
       QTest::mouseClick(form->PMBtn, Qt::LeftButton);
