@@ -12,6 +12,7 @@
 #include "platform/drive_list_override.h"
 #include "platform/drives.h"
 #include "support/temp_dir.h"
+#include "support/ui_peers.h"
 #include "ui/application.h"
 #include "ui/command_progress_window.h"
 #include "ui/command_run_testing.h"

@@ -154,14 +154,14 @@ TEST_F(FileListBoxTest, SelectedFollowsEveryKindOfSelectionChange) {
       [&] { click(5, Qt::ShiftModifier); },
       [&] { click(3, Qt::ControlModifier); },
       [&] { click(7, Qt::ControlModifier); },
-      [&] { list.SetSelected(0, true); },
-      [&] { list.SetSelected(2, false); },
+      [&] { SetSelected(list, 0, true); },
+      [&] { SetSelected(list, 2, false); },
       [&] { list.selectAll(); },
       [&] { click(6, Qt::ControlModifier); },
       [&] { list.Add("bb"); },
       [&] { click(4, Qt::ShiftModifier); },
       [&] { list.clearSelection(); },
-      [&] { list.SetSelected(8, true); },
+      [&] { SetSelected(list, 8, true); },
       [&] { list.AddMany({}); },
   };
   for (std::size_t i = 0; i < steps.size(); ++i) {

@@ -692,8 +692,8 @@ TEST_F(MainWindowTest, AFragmentedSelectionIsReadAsSelected) {
   }
   Open(root_);
   TFileListBox& list = *form_->FileListBox1;
-  for (int i = 0; i < 8; i += 2) list.SetSelected(i, true);
-  list.SetSelected(4, false);
+  for (int i = 0; i < 8; i += 2) SetSelected(list, i, true);
+  SetSelected(list, 4, false);
 
   QTest::mouseClick(form_->UpperBtn, Qt::LeftButton);
 
