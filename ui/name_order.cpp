@@ -47,6 +47,8 @@ Iterator FirstNotBefore(Iterator first, Iterator last, const Predicate& before) 
 template <typename Iterator, typename Less>
 void SortByHeads(Iterator first, Iterator last, const Less& less) {
   using Key = typename std::iterator_traits<Iterator>::value_type;
+  // An empty range has no first element to take the address of.
+  if (first == last) return;
   const auto size = static_cast<std::size_t>(last - first);
   std::vector<Key> buffer(size);
   Key* from = &*first;
