@@ -58,15 +58,17 @@ TEST(CommandCloseTest, ClosingTheWindowMidCommandStopsCleanlyAndEndsTheProgram) 
     form->windowHandle()->close();
   });
   closer.start(5);
-  QTimer::singleShot(0, [] {
+  // The window shows before its lists are read; the test acts once they are,
+  // as a user's input would only be handled then.
+  QTimer starter;
+  QObject::connect(&starter, &QTimer::timeout, [&starter] {
     TForm1* form = MainWindow();
-    if (form == nullptr) {
-      QApplication::exit(1);
-      return;
-    }
+    if (form == nullptr || form->drive_change_runs() == 0) return;
+    starter.stop();
     form->FileListBox1->selectAll();
     form->UpperBtn->click();
   });
+  starter.start(5);
 
   const int code = RunTallyfix();
   SetBeforeEntryHookForTesting({});
