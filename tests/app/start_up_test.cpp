@@ -160,8 +160,8 @@ void UseTheWindow(TForm1& form, std::vector<std::string>& folders, std::string& 
   QTest::keyClick(form.ComboBox1, Qt::Key_Down);
   folders = Entries(*form.FileListBox1);
   TDirectoryListBox& tree = *form.DirectoryListBox1;
-  for (int row = 0; row < tree.RowCount(); ++row) {
-    if (tree.RowText(row) == "folder") {
+  for (int row = 0; row < RowCount(tree); ++row) {
+    if (RowText(tree, row) == "folder") {
       tree.OpenRow(row);
       break;
     }

@@ -24,6 +24,7 @@
 #include "platform/drive_list_override.h"
 #include "platform/drives.h"
 #include "support/temp_dir.h"
+#include "support/ui_peers.h"
 #include "ui/application.h"
 #include "ui/main_window.h"
 #include "ui/number_dialog.h"
