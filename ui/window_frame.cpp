@@ -32,8 +32,14 @@ bool WhenFramed::eventFilter(QObject* watched, QEvent* event) {
     default:
       return false;
   }
+  // While the window manager is still reparenting, the frame window can be
+  // smaller than the window and the margins come out negative; wait for the
+  // real frame.
   const QMargins frame = window_.windowHandle()->frameMargins();
-  if (frame.isNull()) return false;
+  if (frame.isNull() || frame.left() < 0 || frame.top() < 0 || frame.right() < 0 ||
+      frame.bottom() < 0) {
+    return false;
+  }
   window_.removeEventFilter(this);
   window_.windowHandle()->removeEventFilter(this);
   step_(frame);
