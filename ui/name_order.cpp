@@ -42,32 +42,14 @@ Iterator FirstNotBefore(Iterator first, Iterator last, const Predicate& before) 
   return std::partition_point(first + bound / 2, first + std::min(bound - 1, last - first), before);
 }
 
-// Sorts keys by their heads with a radix sort, one byte a pass, then each run
-// of equal heads by less.
+// Sorts keys by their heads, then keys of equal heads by less. In place: a
+// radix sort's second buffer of keys would be the largest block of a fill.
 template <typename Iterator, typename Less>
 void SortByHeads(Iterator first, Iterator last, const Less& less) {
-  // The buffers below start at &*first, which needs an element.
-  if (first == last) return;
   using Key = typename std::iterator_traits<Iterator>::value_type;
-  const auto size = static_cast<std::size_t>(last - first);
-  std::vector<Key> buffer(size);
-  Key* from = &*first;
-  Key* to = buffer.data();
-  for (int shift = 0; shift < 64; shift += 8) {
-    std::array<std::size_t, 257> place{};
-    for (std::size_t i = 0; i < size; ++i) ++place[((from[i].head >> shift) & 0xff) + 1];
-    if (std::find(place.begin(), place.end(), size) != place.end()) continue;
-    for (std::size_t byte = 1; byte < place.size(); ++byte) place[byte] += place[byte - 1];
-    for (std::size_t i = 0; i < size; ++i) to[place[(from[i].head >> shift) & 0xff]++] = from[i];
-    std::swap(from, to);
-  }
-  if (from != &*first) std::copy(from, from + size, first);
-  for (Iterator run = first; run != last;) {
-    const Iterator end =
-        std::find_if(run + 1, last, [&](const Key& key) { return key.head != run->head; });
-    if (end - run > 1) std::sort(run, end, less);
-    run = end;
-  }
+  std::sort(first, last, [&](const Key& a, const Key& b) {
+    return a.head != b.head ? a.head < b.head : less(a, b);
+  });
 }
 
 }  // namespace
