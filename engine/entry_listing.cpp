@@ -27,6 +27,17 @@ std::vector<std::string> GetFiles(const std::string& directory,
   return names;
 }
 
+void GetFiles(const std::string& directory, NameArena& names,
+              const std::function<void(std::size_t)>& on_found) {
+  names.Clear();
+  platform::DirectorySearch search(directory, platform::EntryKind::kFile);
+  std::string_view name;
+  while (search.Next(name)) {
+    names.Add(name);
+    if (on_found) on_found(names.Count());
+  }
+}
+
 bool HasExecutableExtension(std::string_view name) {
   const std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos) return false;

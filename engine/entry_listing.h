@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/entry_list.h"
+#include "engine/name_arena.h"
 
 namespace tallyfix {
 
@@ -22,6 +23,9 @@ void GetSubDirectories(const std::string& directory, EntryList& target);
 // gives none.
 std::vector<std::string> GetFiles(const std::string& directory,
                                   const std::function<void(std::size_t)>& on_found = {});
+// The same into names, which is cleared first and keeps its buffers.
+void GetFiles(const std::string& directory, NameArena& names,
+              const std::function<void(std::size_t)>& on_found = {});
 
 // Whether a file shows the executable icon: its extension, from the last full
 // stop on, is ".exe", ".com", ".bat" or ".pif" in any case.

@@ -12,26 +12,34 @@ int EntryListModel::rowCount(const QModelIndex& parent) const {
 
 QVariant EntryListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
-  const Row& row = At(index.row());
   switch (role) {
     case Qt::DisplayRole:
-      return DisplayName(row.name);
+      return DisplayName(Name(index.row()));
     case kIconRole:
-      return static_cast<int>(row.icon);
+      return static_cast<int>(Icon(index.row()));
     default:
       return {};
   }
 }
 
-void EntryListModel::Insert(int row, Row entry) {
+void EntryListModel::Insert(int row, std::string_view name, EntryIcon icon) {
   beginInsertRows(QModelIndex(), row, row);
-  rows_.insert(rows_.begin() + row, std::move(entry));
+  names_.Add(name);
+  rows_.insert(rows_.begin() + row, {static_cast<std::uint32_t>(names_.Count() - 1), icon});
   endInsertRows();
 }
 
-void EntryListModel::Reset(std::vector<Row> rows) {
+void EntryListModel::Reset(NameArena& names, std::vector<Row>& rows) {
   beginResetModel();
-  rows_ = std::move(rows);
+  std::swap(names_, names);
+  std::swap(rows_, rows);
+  endResetModel();
+}
+
+void EntryListModel::Clear() {
+  beginResetModel();
+  names_.Clear();
+  rows_.clear();
   endResetModel();
 }
 

@@ -3,8 +3,11 @@
 #define TALLYFIX_UI_ENTRY_LIST_MODEL_H_
 
 #include <QAbstractListModel>
-#include <string>
+#include <cstdint>
+#include <string_view>
 #include <vector>
+
+#include "engine/name_arena.h"
 
 namespace tallyfix {
 
@@ -17,8 +20,9 @@ class EntryListModel : public QAbstractListModel {
   // data() under this role gives the row's EntryIcon as an int.
   static constexpr int kIconRole = Qt::UserRole;
 
+  // A row refers to its name in the names the rows were given with.
   struct Row {
-    std::string name;
+    std::uint32_t name = 0;
     EntryIcon icon = EntryIcon::kNone;
   };
 
@@ -29,12 +33,18 @@ class EntryListModel : public QAbstractListModel {
   // that are not valid there show as replacement characters.
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-  const Row& At(int row) const { return rows_.at(static_cast<std::size_t>(row)); }
-  void Insert(int row, Row entry);
-  // Replaces every row in one reset.
-  void Reset(std::vector<Row> rows);
+  std::string_view Name(int row) const { return names_.At(At(row).name); }
+  EntryIcon Icon(int row) const { return At(row).icon; }
+  void Insert(int row, std::string_view name, EntryIcon icon);
+  // Replaces every row in one reset; names and rows get the previous ones
+  // back, so a refill reuses their buffers.
+  void Reset(NameArena& names, std::vector<Row>& rows);
+  void Clear();
 
  private:
+  const Row& At(int row) const { return rows_.at(static_cast<std::size_t>(row)); }
+
+  NameArena names_;
   std::vector<Row> rows_;
 };
 

@@ -42,7 +42,7 @@ TFileListBox::TFileListBox(QWidget* parent)
 
 int TFileListBox::Count() const { return model_->rowCount(); }
 
-std::string TFileListBox::Name(int index) const { return model_->At(index).name; }
+std::string TFileListBox::Name(int index) const { return std::string(model_->Name(index)); }
 
 bool TFileListBox::Selected(int index) const {
   if (!selection_read_) ReadSelection();
@@ -50,7 +50,7 @@ bool TFileListBox::Selected(int index) const {
          selection_flags_[static_cast<std::size_t>(index)];
 }
 
-void TFileListBox::Clear() { model_->Reset({}); }
+void TFileListBox::Clear() { model_->Clear(); }
 
 void TFileListBox::Add(std::string name) {
   const NameOrder& order = NameOrder::System();
@@ -58,13 +58,13 @@ void TFileListBox::Add(std::string name) {
   int high = Count();
   while (low < high) {
     const int middle = low + (high - low) / 2;
-    if (order.Less(model_->At(middle).name, name)) {
+    if (order.Less(model_->Name(middle), name)) {
       low = middle + 1;
     } else {
       high = middle;
     }
   }
-  model_->Insert(low, {std::move(name), EntryIcon::kNone});
+  model_->Insert(low, name, EntryIcon::kNone);
 }
 
 void TFileListBox::AddMany(std::vector<std::string> names) {
@@ -72,7 +72,9 @@ void TFileListBox::AddMany(std::vector<std::string> names) {
     EntryList::AddMany(std::move(names));
     return;
   }
-  ShowSorted(std::move(names), false);
+  read_names_.Clear();
+  for (const std::string& name : names) read_names_.Add(name);
+  ShowSorted(false);
 }
 
 const std::string& TFileListBox::Directory() const { return directory_; }
@@ -95,8 +97,8 @@ void TFileListBox::ReadDirectory() {
   if (!HasWindow()) return;
   EnterDirectory(directory_);
   ReadingWaitCursor cursor;
-  ShowSorted(GetFiles(".", [&cursor](std::size_t found) { cursor.EntryPlaced(found - 1); }),
-             true);
+  GetFiles(".", read_names_, [&cursor](std::size_t found) { cursor.EntryPlaced(found - 1); });
+  ShowSorted(true);
 }
 
 void TFileListBox::selectionChanged(const QItemSelection& selected,
@@ -146,16 +148,21 @@ void TFileListBox::ReadSelection() const {
 
 bool TFileListBox::HasWindow() const { return testAttribute(Qt::WA_WState_Created); }
 
-void TFileListBox::ShowSorted(std::vector<std::string> names, bool with_icons) {
-  NameOrder::System().Sort(names);
-  std::vector<EntryListModel::Row> rows;
-  rows.reserve(names.size());
-  for (std::string& name : names) {
+void TFileListBox::ShowSorted(bool with_icons) {
+  NameOrder::System().Order(read_names_, order_);
+  rows_.clear();
+  rows_.reserve(order_.size());
+  for (const std::uint32_t index : order_) {
     EntryIcon icon = EntryIcon::kNone;
-    if (with_icons) icon = HasExecutableExtension(name) ? EntryIcon::kExecutable : EntryIcon::kFile;
-    rows.push_back({std::move(name), icon});
+    if (with_icons) {
+      icon = HasExecutableExtension(read_names_.At(index)) ? EntryIcon::kExecutable
+                                                           : EntryIcon::kFile;
+    }
+    rows_.push_back({index, icon});
   }
-  model_->Reset(std::move(rows));
+  model_->Reset(read_names_, rows_);
+  read_names_.Clear();
+  rows_.clear();
 }
 
 void TFileListBox::MoveTo(const std::string& path) {

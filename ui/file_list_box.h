@@ -4,16 +4,17 @@
 #define TALLYFIX_UI_FILE_LIST_BOX_H_
 
 #include <QListView>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/entry_list.h"
+#include "engine/name_arena.h"
+#include "ui/entry_list_model.h"
 
 class QShowEvent;
 
 namespace tallyfix {
-
-class EntryListModel;
 
 class TFileListBox : public QListView, public EntryList {
   Q_OBJECT
@@ -58,13 +59,17 @@ class TFileListBox : public QListView, public EntryList {
   // Reads every selected row into selection_flags_ in one pass over the
   // selection's ranges.
   void ReadSelection() const;
-  // Replaces every entry with names in sorted order, with their file icons
-  // or none.
-  void ShowSorted(std::vector<std::string> names, bool with_icons);
+  // Replaces every entry with read_names_ in sorted order, with their file
+  // icons or none.
+  void ShowSorted(bool with_icons);
   // Enters path, makes it the list's directory and reads it.
   void MoveTo(const std::string& path);
 
   EntryListModel* model_;
+  // Buffers of the next fill, kept from one fill to the next.
+  NameArena read_names_;
+  std::vector<std::uint32_t> order_;
+  std::vector<EntryListModel::Row> rows_;
   std::string directory_;
   bool shown_before_ = false;
   // The selection as per-row flags, valid while selection_read_: set empty

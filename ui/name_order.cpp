@@ -42,34 +42,14 @@ Iterator FirstNotBefore(Iterator first, Iterator last, const Predicate& before) 
   return std::partition_point(first + bound / 2, first + std::min(bound - 1, last - first), before);
 }
 
-// Sorts keys by their heads with a radix sort, one byte a pass, then each run
-// of equal heads by less.
+// Sorts keys by their heads, then keys of equal heads by less. In place: a
+// radix sort's second buffer of keys would be the largest block of a fill.
 template <typename Iterator, typename Less>
 void SortByHeads(Iterator first, Iterator last, const Less& less) {
-  // The buffers below start at &*first, which needs an element.
-  if (first == last) return;
   using Key = typename std::iterator_traits<Iterator>::value_type;
-  // An empty range has no first element to take the address of.
-  if (first == last) return;
-  const auto size = static_cast<std::size_t>(last - first);
-  std::vector<Key> buffer(size);
-  Key* from = &*first;
-  Key* to = buffer.data();
-  for (int shift = 0; shift < 64; shift += 8) {
-    std::array<std::size_t, 257> place{};
-    for (std::size_t i = 0; i < size; ++i) ++place[((from[i].head >> shift) & 0xff) + 1];
-    if (std::find(place.begin(), place.end(), size) != place.end()) continue;
-    for (std::size_t byte = 1; byte < place.size(); ++byte) place[byte] += place[byte - 1];
-    for (std::size_t i = 0; i < size; ++i) to[place[(from[i].head >> shift) & 0xff]++] = from[i];
-    std::swap(from, to);
-  }
-  if (from != &*first) std::copy(from, from + size, first);
-  for (Iterator run = first; run != last;) {
-    const Iterator end =
-        std::find_if(run + 1, last, [&](const Key& key) { return key.head != run->head; });
-    if (end - run > 1) std::sort(run, end, less);
-    run = end;
-  }
+  std::sort(first, last, [&](const Key& a, const Key& b) {
+    return a.head != b.head ? a.head < b.head : less(a, b);
+  });
 }
 
 }  // namespace
@@ -83,15 +63,20 @@ struct NameOrder::Key {
   std::uint64_t head = 0;
   std::uint32_t offset = 0;   // of the ranks in the scratch's rank string
   std::uint32_t length = 0;   // of the ranks
-  std::int32_t decoded = -1;  // of the text in the scratch, when not wholly ranked
+  std::int32_t decoded = -1;  // of the text or sort key in the scratch, when not wholly ranked
   std::uint32_t index = 0;    // of the name
 
   bool Whole() const { return decoded < 0; }
 };
 
+// Names not wholly ranked keep either their text or, when the sort keys
+// agree with the collator, only their sort key: the text is decoded again in
+// the few comparisons that need it.
 struct NameOrder::Scratch {
+  bool by_sort_key = false;
   std::string ranks;
   std::vector<QString> decoded;
+  std::vector<QCollatorSortKey> sort_keys;
 };
 
 NameOrder::NameOrder(const QLocale& locale) : collator_(locale) {
@@ -164,8 +149,13 @@ NameOrder::Key NameOrder::MakeKey(std::string_view name, std::uint32_t index,
         if (key.length < 8) key.head &= ~(std::uint64_t{0xff} << (8 * (7 - key.length)));
         scratch.ranks.pop_back();
       }
-      key.decoded = static_cast<std::int32_t>(scratch.decoded.size());
-      scratch.decoded.push_back(DisplayName(name));
+      if (scratch.by_sort_key) {
+        key.decoded = static_cast<std::int32_t>(scratch.sort_keys.size());
+        scratch.sort_keys.push_back(collator_.sortKey(DisplayName(name)));
+      } else {
+        key.decoded = static_cast<std::int32_t>(scratch.decoded.size());
+        scratch.decoded.push_back(DisplayName(name));
+      }
       return key;
     }
     if (key.length < 8) key.head |= std::uint64_t{rank} << (8 * (7 - key.length));
@@ -195,15 +185,17 @@ template <typename NameAt>
 int NameOrder::Compare(const Key& a, const Key& b, const Scratch& scratch,
                        const NameAt& name_at) const {
   int result = RankOrder(a, b, scratch);
+  const auto text = [&](const Key& key) {
+    return scratch.by_sort_key ? DisplayName(name_at(key.index))
+                               : scratch.decoded[static_cast<std::size_t>(key.decoded)];
+  };
   if (result == 0 && !(a.Whole() && b.Whole())) {
     if (!a.Whole() && !b.Whole()) {
-      result = collator_.compare(scratch.decoded[a.decoded], scratch.decoded[b.decoded]);
+      result = collator_.compare(text(a), text(b));
     } else if (!a.Whole()) {
-      result = collator_.compare(QStringView(scratch.decoded[a.decoded]),
-                                 AsciiView(name_at(b.index)).View());
+      result = collator_.compare(QStringView(text(a)), AsciiView(name_at(b.index)).View());
     } else {
-      result = collator_.compare(AsciiView(name_at(a.index)).View(),
-                                 QStringView(scratch.decoded[b.decoded]));
+      result = collator_.compare(AsciiView(name_at(a.index)).View(), QStringView(text(b)));
     }
   }
   if (result != 0) return result;
@@ -218,12 +210,15 @@ bool NameOrder::Less(std::string_view a, std::string_view b) const {
   return Compare(key_a, key_b, scratch, [&](std::uint32_t i) { return names[i]; }) < 0;
 }
 
-void NameOrder::Sort(std::vector<std::string>& names) const {
+template <typename NameAt>
+void NameOrder::SortedIndices(std::uint32_t count, std::size_t total_bytes,
+                              const NameAt& name_at, std::vector<std::uint32_t>& order) const {
   Scratch scratch;
+  scratch.by_sort_key = sort_keys_agree_;
+  scratch.ranks.reserve(total_bytes);
   std::vector<Key> keys;
-  keys.reserve(names.size());
-  for (std::uint32_t i = 0; i < names.size(); ++i) keys.push_back(MakeKey(names[i], i, scratch));
-  const auto name_at = [&](std::uint32_t i) { return std::string_view(names[i]); };
+  keys.reserve(count);
+  for (std::uint32_t i = 0; i < count; ++i) keys.push_back(MakeKey(name_at(i), i, scratch));
   const auto less = [&](const Key& x, const Key& y) { return Compare(x, y, scratch, name_at) < 0; };
 
   // Wholly ranked names sort without the collator, the others by their sort
@@ -231,10 +226,8 @@ void NameOrder::Sort(std::vector<std::string>& names) const {
   const auto decoded =
       std::partition(keys.begin(), keys.end(), [](const Key& key) { return key.Whole(); });
   SortByHeads(keys.begin(), decoded, less);
-  if (sort_keys_agree_) {
-    std::vector<QCollatorSortKey> sort_keys;
-    sort_keys.reserve(scratch.decoded.size());
-    for (const QString& text : scratch.decoded) sort_keys.push_back(collator_.sortKey(text));
+  if (scratch.by_sort_key) {
+    const std::vector<QCollatorSortKey>& sort_keys = scratch.sort_keys;
     std::sort(decoded, keys.end(), [&](const Key& x, const Key& y) {
       const int result = sort_keys[static_cast<std::size_t>(x.decoded)].compare(
           sort_keys[static_cast<std::size_t>(y.decoded)]);
@@ -243,8 +236,8 @@ void NameOrder::Sort(std::vector<std::string>& names) const {
   } else {
     std::sort(decoded, keys.end(), less);
   }
-  std::vector<std::uint32_t> order;
-  order.reserve(names.size());
+  order.clear();
+  order.reserve(count);
   const auto take = [&order](auto from, auto to) {
     for (; from != to; ++from) order.push_back(from->index);
   };
@@ -261,7 +254,19 @@ void NameOrder::Sort(std::vector<std::string>& names) const {
   }
   take(ranked, decoded);
   take(other, keys.end());
+}
 
+void NameOrder::Order(const NameArena& names, std::vector<std::uint32_t>& order) const {
+  SortedIndices(static_cast<std::uint32_t>(names.Count()), names.Bytes(),
+                [&](std::uint32_t i) { return names.At(i); }, order);
+}
+
+void NameOrder::Sort(std::vector<std::string>& names) const {
+  std::size_t total_bytes = 0;
+  for (const std::string& name : names) total_bytes += name.size();
+  std::vector<std::uint32_t> order;
+  SortedIndices(static_cast<std::uint32_t>(names.size()), total_bytes,
+                [&](std::uint32_t i) { return std::string_view(names[i]); }, order);
   // Moves each name to its place, one cycle of the permutation at a time.
   for (std::uint32_t start = 0; start < order.size(); ++start) {
     if (order[start] == start) continue;

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/name_arena.h"
+
 namespace tallyfix {
 
 class NameOrder {
@@ -24,6 +26,8 @@ class NameOrder {
   // Names equal but for case come out adjacent, in byte order.
   bool Less(std::string_view a, std::string_view b) const;
   void Sort(std::vector<std::string>& names) const;
+  // The indices of names in sorted order, into order (its buffer reused).
+  void Order(const NameArena& names, std::vector<std::uint32_t>& order) const;
 
  private:
   struct Key;
@@ -34,6 +38,9 @@ class NameOrder {
   static int RankOrder(const Key& a, const Key& b, const Scratch& scratch);
   template <typename NameAt>
   int Compare(const Key& a, const Key& b, const Scratch& scratch, const NameAt& name_at) const;
+  template <typename NameAt>
+  void SortedIndices(std::uint32_t count, std::size_t total_bytes, const NameAt& name_at,
+                     std::vector<std::uint32_t>& order) const;
   void LearnAsciiRanks();
 
   QCollator collator_;

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QString>
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,28 @@ TEST(NameOrderTest, AgreesWithTheCollatorOnManyBuiltNames) {
     std::vector<std::string> sorted = names;
     order.Sort(sorted);
     EXPECT_EQ(sorted, ReferenceOrder(locale, names)) << name;
+  }
+}
+
+// The arena's order, with its buffers and the order's reused from a larger
+// fill before, as the entry list refills.
+TEST(NameOrderTest, OrderOfAnArenaIsTheSortedOrder) {
+  std::vector<std::string> names = BuiltNames();
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  for (const char* name : {"C", "en_US", "ja_JP"}) {
+    const QLocale locale(QString::fromLatin1(name));
+    const NameOrder order(locale);
+    NameArena arena;
+    std::vector<std::uint32_t> indices;
+    for (const std::vector<std::string>& fill : {names, kNames}) {
+      arena.Clear();
+      for (const std::string& entry : fill) arena.Add(entry);
+      order.Order(arena, indices);
+      std::vector<std::string> sorted;
+      for (const std::uint32_t index : indices) sorted.emplace_back(arena.At(index));
+      EXPECT_EQ(sorted, ReferenceOrder(locale, fill)) << name;
+    }
   }
 }
 
