@@ -2,22 +2,16 @@
 
 #include <utility>
 
+#include "platform/byte_text.h"
 #include "platform/directory_search.h"
 
 namespace tallyfix {
+namespace {
 
-void GetSubDirectories(const std::string& directory, EntryList& target) {
-  target.Clear();
-  platform::DirectorySearch search(directory, platform::EntryKind::kDirectory);
-  std::vector<std::string> names;
-  std::string_view name;
-  while (search.Next(name)) names.emplace_back(name);
-  if (!names.empty()) target.AddMany(std::move(names));
-}
-
-std::vector<std::string> GetFiles(const std::string& directory,
-                                  const std::function<void(std::size_t)>& on_found) {
-  platform::DirectorySearch search(directory, platform::EntryKind::kFile);
+// Every search of the engine: the names of one kind, in the system's order.
+std::vector<std::string> Search(const std::string& directory, platform::EntryKind kind,
+                                const std::function<void(std::size_t)>& on_found = {}) {
+  platform::DirectorySearch search(directory, kind);
   std::vector<std::string> names;
   std::string_view name;
   while (search.Next(name)) {
@@ -27,15 +21,30 @@ std::vector<std::string> GetFiles(const std::string& directory,
   return names;
 }
 
+}  // namespace
+
+void GetSubDirectories(const std::string& directory, EntryList& target) {
+  target.Clear();
+  std::vector<std::string> names = Search(directory, platform::EntryKind::kDirectory);
+  if (!names.empty()) target.AddMany(std::move(names));
+}
+
+std::vector<std::string> GetFiles(const std::string& directory,
+                                  const std::function<void(std::size_t)>& on_found) {
+  return Search(directory, platform::EntryKind::kFile, on_found);
+}
+
+std::vector<std::string> GetShownSubDirectories(const std::string& directory) {
+  return Search(directory, platform::EntryKind::kShownDirectory);
+}
+
 bool HasExecutableExtension(std::string_view name) {
   const std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos) return false;
   const std::string_view extension = name.substr(dot);
   if (extension.size() != 4) return false;
   std::string lower(extension);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  for (char& c : lower) c = AsciiLower(c);
   return lower == ".exe" || lower == ".com" || lower == ".bat" || lower == ".pif";
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/entry_list.h"
+#include "engine/shown_directory.h"
 
 class QShowEvent;
 
@@ -65,11 +66,8 @@ class TFileListBox : public QListView, public EntryList {
   // Replaces every entry with names in sorted order, with their file icons
   // or none.
   void ShowSorted(std::vector<std::string> names, bool with_icons);
-  // Enters path, makes it the list's directory and reads it.
-  void MoveTo(const std::string& path);
-
   EntryListModel* model_;
-  std::string directory_;
+  ShownDirectory directory_;
   bool shown_before_ = false;
   // The selection as per-row flags, valid while selection_read_: set empty
   // by a reset of the rows, kept by each change of the selection, dropped by
