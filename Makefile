@@ -37,7 +37,7 @@ screenshots: build
 	scripts/screenshots $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(PACKAGE_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(LINT_BUILD)
 
 # Only the program, and only the packages it needs.
 program:
@@ -52,3 +52,37 @@ package:
 	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(PROGRAM_ONLY)
 	cmake --build $(PACKAGE_BUILD)
 	cd $(PACKAGE_BUILD) && cpack -G DEB
+
+# make sanitize: every test again under AddressSanitizer + UndefinedBehaviorSanitizer
+# and the libstdc++ checks, in its own build folder; any report fails it.
+SANITIZE_BUILD ?= build-sanitize
+SANITIZE_ENV = QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_stack_use_after_return=1:strict_string_checks=1 \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+.PHONY: sanitize
+sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+	  -DTALLYFIX_SANITIZE=ON -DTALLYFIX_BUILD_BENCH=OFF
+	cmake --build $(SANITIZE_BUILD)
+	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure --timeout 600 -j 2
+
+# make fuzz: each libFuzzer target of tests/fuzz for FUZZ_SECONDS (clang, own build folder).
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+
+.PHONY: fuzz
+fuzz:
+	@scripts/install-deps --fuzz
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTALLYFIX_FUZZ=ON -DTALLYFIX_BUILD_UI=OFF -DTALLYFIX_BUILD_TESTS=OFF -DTALLYFIX_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_BUILD)
+	scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# make lint: clang-tidy with .clang-tidy on every source of a clang build (own build folder).
+LINT_BUILD ?= build-lint
+
+.PHONY: lint
+lint:
+	@scripts/install-deps --lint
+	cmake -S . -B $(LINT_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+	scripts/lint $(LINT_BUILD)

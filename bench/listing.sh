@@ -36,6 +36,6 @@ if [ "${BENCH_MILLION:-0}" = 1 ]; then
       2>/dev/null || status=1
   done
 else
-  echo "-- 1,000,000 files: not run (BENCH_MILLION=1 runs it, about a minute more)"
+  echo "-- 1,000,000 files: not run (BENCH_MILLION=1 runs it, a few minutes more)"
 fi
 exit $status

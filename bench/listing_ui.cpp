@@ -7,8 +7,9 @@
 //                                  refill, and the peak memory they add
 //   listing_ui compare DIR ROUNDS [million]
 //                                  per round, in turning order: a fresh
-//                                  `fill`, `ls -1`, `ls -1U`; judges the
-//                                  goals on the medians of per-round ratios
+//                                  `fill`, `ls -1` (not with million),
+//                                  `ls -1U`; judges the goals on the medians
+//                                  of per-round ratios
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -147,6 +148,8 @@ int Compare(const std::string& directory, int rounds, bool million) {
           break;
         }
         case 1:
+          // Not judged there, and a minute a round in some locales.
+          if (million) break;
           ls_sorted.push_back(tallyfix::bench::TimeProgram({"ls", "-1", directory}));
           ran = ran && ls_sorted.back() >= 0;
           break;
@@ -169,6 +172,7 @@ int Compare(const std::string& directory, int rounds, bool million) {
         {"refill", &refill},
         {"ls -1", &ls_sorted},
         {"ls -1U", &ls_unsorted}}) {
+    if (values->empty()) continue;
     const auto spread = ms(*values);
     std::printf("  %-28s %9.1f  (%.1f-%.1f)\n", label, spread.median, spread.low, spread.high);
   }

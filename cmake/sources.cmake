@@ -16,6 +16,7 @@ set(TALLYFIX_ENGINE_SOURCES
 
 # The platform layer: OS-neutral parts, then one backend per system.
 set(TALLYFIX_PLATFORM_SOURCES
+  platform/code_set_names.cpp
   platform/override_points.cpp
 )
 if(WIN32)
@@ -72,6 +73,7 @@ set(TALLYFIX_UI_SOURCES
   ui/spin_edit.cpp ui/spin_edit.h
   ui/window_first.cpp ui/window_first.h
   ui/window_font.cpp ui/window_font.h
+  ui/window_frame.cpp ui/window_frame.h
 )
 
 set(TALLYFIX_APP_SOURCES app/main.cpp)

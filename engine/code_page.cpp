@@ -9,17 +9,18 @@ using Ranges = std::vector<std::pair<unsigned char, unsigned char>>;
 
 CodePage FromFacts(const platform::CodePageFacts& facts) {
   switch (facts.kind) {
-    case platform::CodePageKind::kUtf8:
-      return CodePage::Utf8();
-    case platform::CodePageKind::kDoubleByte:
-      return CodePage::DoubleByte(facts.lead_ranges);
-    case platform::CodePageKind::kSingleByte:
-      break;
+    case platform::CodePageKind::kUtf8: return CodePage::Utf8();
+    case platform::CodePageKind::kDoubleByte: return CodePage::DoubleByte(facts.lead_ranges);
+    case platform::CodePageKind::kSingleByte: break;
   }
   return CodePage::SingleByte();
 }
 
 }  // namespace
+
+CodePage CodePage::FromCodeSet(std::string_view code_set) {
+  return FromFacts(platform::CodePageOfCodeSet(code_set));
+}
 
 CodePage CodePage::SingleByte() { return CodePage(Encoding::kSingleByte); }
 

@@ -22,6 +22,9 @@ class CodePage {
   // byte. A range whose last byte is below its first adds none.
   static CodePage DoubleByte(
       const std::vector<std::pair<unsigned char, unsigned char>>& lead_ranges);
+  // The code page a locale's encoding name stands for ("UTF-8", "Shift_JIS",
+  // "EUC-JP", ...); case, "-" and "_" do not matter. Unknown names are single byte.
+  static CodePage FromCodeSet(std::string_view code_set);
   // The running system's, built once from the locale.
   static const CodePage& System();
 

@@ -1,6 +1,7 @@
 #include "engine/renumber_command.h"
 
 #include <string>
+#include <string_view>
 
 #include "engine/name_split.h"
 #include "engine/path.h"

@@ -4,6 +4,7 @@
 #define TALLYFIX_PLATFORM_CODE_SET_H_
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct CodePageFacts {
 // A double-byte code page the platform cannot describe is reported as single
 // byte.
 CodePageFacts SystemCodePage();
+
+// What a locale's encoding name stands for ("UTF-8", "Shift_JIS", "EUC-JP",
+// ...); case, "-" and "_" do not matter. Unknown names are single byte.
+CodePageFacts CodePageOfCodeSet(std::string_view code_set);
 
 // The name of that encoding for decoding names into text ("UTF-8",
 // "SHIFT_JIS", "ANSI_X3.4-1968", ...).

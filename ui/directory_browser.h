@@ -69,12 +69,6 @@ class TDirectoryListBox : public QListView {
   // Raised after D changed and after a rebuild.
   void SetOnChange(std::function<void()> on_change);
 
-  // What the rows show.
-  int RowCount() const;
-  QString RowText(int row) const;
-  FolderIcon RowIcon(int row) const;
-  int RowIconLeft(int row) const;
-
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -91,7 +91,7 @@ void TDirectoryListBox::Rebuild() {
 
 void TDirectoryListBox::OpenRow(int row) {
   const int levels = LevelCount(Directory());
-  if (row < 0 || row >= RowCount() || row == levels - 1) return;
+  if (row < 0 || row >= rows_->rowCount() || row == levels - 1) return;
   directory_.Enter(row < levels ? directory_.LevelPath(row)
                                 : directory_.SubdirectoryPath(rows_->Row(row).name));
   Rebuild();
@@ -100,16 +100,6 @@ void TDirectoryListBox::OpenRow(int row) {
 void TDirectoryListBox::SetOnChange(std::function<void()> on_change) {
   on_change_ = std::move(on_change);
 }
-
-int TDirectoryListBox::RowCount() const { return rows_->rowCount(); }
-
-QString TDirectoryListBox::RowText(int row) const {
-  return rows_->data(rows_->index(row), Qt::DisplayRole).toString();
-}
-
-FolderIcon TDirectoryListBox::RowIcon(int row) const { return rows_->Row(row).icon; }
-
-int TDirectoryListBox::RowIconLeft(int row) const { return rows_->Row(row).icon_left; }
 
 void TDirectoryListBox::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {

@@ -25,17 +25,20 @@ bool DecodesAsUtf8(const std::string& code_set) {
 NameDecoder::NameDecoder(const std::string& code_set)
     : decoder_(DecodesAsUtf8(code_set)
                    ? QStringDecoder()
-                   : QStringDecoder(code_set.c_str(), QStringConverter::Flag::Stateless |
-                                                          QStringConverter::Flag::ConvertInvalidToNull)) {}
+                   : QStringDecoder(code_set.c_str(),
+                                    QStringConverter::Flag::Stateless |
+                                        QStringConverter::Flag::ConvertInvalidToNull)) {}
 
 QString NameDecoder::Decode(std::string_view name) const {
   if (!decoder_.isValid()) return FromUtf8(name);
-  // Names and paths hold no zero byte, and a name no "/": a zero in the text
-  // is an invalid byte, and a missing "/" behind it a cut-off last character
-  // the decoder dropped. The decoder's own error flag outlives its resets.
+  // No name or path holds a zero byte, so a zero in the text is an invalid
+  // byte; a "/" put behind the bytes that does not come out means the
+  // decoder dropped a cut-off last character. The decoder's own error flag
+  // cannot tell: a reset does not clear it.
   std::string bytes(name);
   bytes += '/';
-  QString text = decoder_.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  QString text =
+      decoder_.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
   if (!text.endsWith(QLatin1Char('/')) || text.contains(QChar(u'\0'))) return FromUtf8(name);
   text.chop(1);
   return text;

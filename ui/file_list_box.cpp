@@ -72,17 +72,6 @@ void TFileListBox::AddMany(std::vector<std::string> names) {
   ShowSorted(std::move(names), false);
 }
 
-void TFileListBox::SetSelected(int index, bool selected) {
-  selectionModel()->select(model_->index(index),
-                           selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
-}
-
-bool TFileListBox::HasExecutableIcon(int index) const {
-  return model_->At(index).icon == EntryIcon::kExecutable;
-}
-
-bool TFileListBox::HasIcon(int index) const { return model_->At(index).icon != EntryIcon::kNone; }
-
 const std::string& TFileListBox::Directory() const { return directory_.Path(); }
 
 void TFileListBox::SetDrive(const std::string& drive) {

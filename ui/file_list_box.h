@@ -30,10 +30,6 @@ class TFileListBox : public QListView, public EntryList {
   void Add(std::string name) override;
   void AddMany(std::vector<std::string> names) override;
 
-  void SetSelected(int index, bool selected);
-  bool HasExecutableIcon(int index) const;
-  bool HasIcon(int index) const;
-
   // The directory whose files the list reads.
   const std::string& Directory() const;
   // Enters the drive's current directory and reads it, unless the list's

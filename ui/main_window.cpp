@@ -16,6 +16,7 @@
 #include "ui/screen_reader_label.h"
 #include "ui/window_first.h"
 #include "ui/window_font.h"
+#include "ui/window_frame.h"
 
 namespace tallyfix {
 namespace {
@@ -49,6 +50,12 @@ QPushButton* MakeButton(QWidget* parent, const QString& caption) {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+  // The designed size is the outer one: once the window manager has framed
+  // the window, the client area gives up what the frame takes. Made before
+  // WindowFirst, so the correction comes before the first painting.
+  new WhenFramed(*this, [this](const QMargins& frame) {
+    if (windowState() == Qt::WindowNoState) resize(size().shrunkBy(frame));
+  });
   // The window is painted before its lists read the disk; the readings still
   // come before any input.
   new WindowFirst(*this);

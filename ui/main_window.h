@@ -41,10 +41,6 @@ class TForm1 : public QMainWindow {
   void FileAllRead();
   void GetSubDirectories(const std::string& directory, EntryList& target);
 
-  // How often each ran since the window was created.
-  int file_all_read_runs() const { return file_all_read_runs_; }
-  int drive_change_runs() const { return drive_change_runs_; }
-
   QPushButton* PMBtn;
   TFileListBox* FileListBox1;
   TDirectoryListBox* DirectoryListBox1;
@@ -59,6 +55,9 @@ class TForm1 : public QMainWindow {
   QComboBox* ComboBox1;
 
  private:
+  // Reads the counts below.
+  friend class TForm1Peer;
+
   ListMode Mode() const;
   void RunCaseCommand(CaseTarget target);
   // Runs a command's entries under the wait cursor and its progress window,
@@ -67,6 +66,7 @@ class TForm1 : public QMainWindow {
   void RunCommand(const std::function<void(CommandProgress&)>& entries_step);
 
   TDalog1* number_dialog_ = nullptr;
+  // How often each ran since the window was created.
   int file_all_read_runs_ = 0;
   int drive_change_runs_ = 0;
 };

@@ -46,7 +46,11 @@ Iterator FirstNotBefore(Iterator first, Iterator last, const Predicate& before) 
 // of equal heads by less.
 template <typename Iterator, typename Less>
 void SortByHeads(Iterator first, Iterator last, const Less& less) {
+  // The buffers below start at &*first, which needs an element.
+  if (first == last) return;
   using Key = typename std::iterator_traits<Iterator>::value_type;
+  // An empty range has no first element to take the address of.
+  if (first == last) return;
   const auto size = static_cast<std::size_t>(last - first);
   std::vector<Key> buffer(size);
   Key* from = &*first;

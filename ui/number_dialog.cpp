@@ -7,6 +7,7 @@
 
 #include "ui/dialog_placement.h"
 #include "ui/window_font.h"
+#include "ui/window_frame.h"
 
 namespace tallyfix {
 
@@ -88,13 +89,25 @@ QScreen* TDalog1::OwnerScreen() const {
 }
 
 void TDalog1::Place() {
-  // The frame's size is known once the window exists.
   create();
-  const QSize outer = size().grownBy(windowHandle()->frameMargins());
+  const QMargins frame = windowHandle()->frameMargins();
   const QRect screen = OwnerScreen()->geometry();
-  move(last_dismissal_
-           ? CarriedOnto(last_dismissal_->position, last_dismissal_->screen, screen, outer)
-           : CentredOn(screen, outer));
+  if (last_dismissal_) {
+    move(CarriedOnto(last_dismissal_->position, last_dismissal_->screen, screen,
+                     size().grownBy(frame)));
+    return;
+  }
+  move(CentredOn(screen, size().grownBy(frame)));
+  // Before its first showing no window manager has framed the dialog yet;
+  // once it has, the dialog is centred again by its outer size, unless that
+  // showing is over already.
+  if (frame.isNull()) {
+    new WhenFramed(*this, [this, screen](const QMargins& framed) {
+      if (!last_dismissal_) {
+        windowHandle()->setFramePosition(CentredOn(screen, size().grownBy(framed)));
+      }
+    });
+  }
 }
 
 }  // namespace tallyfix

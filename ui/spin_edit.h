@@ -22,15 +22,15 @@ class TSpinEdit : public QLineEdit {
   QString Text() const;
   void SetText(const QString& text);
 
-  SpinButton* UpButton() const { return up_button_; }
-  SpinButton* DownButton() const { return down_button_; }
-
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // Hands the buttons to tests.
+  friend class TSpinEditPeer;
+
   // Adds delta to the text's value (0 when the text is no integer), stopping
   // at the 32-bit limits, and writes it back in decimal.
   void StepBy(std::int32_t delta);

@@ -12,6 +12,7 @@
 #include "platform/drive_list_override.h"
 #include "platform/drives.h"
 #include "support/temp_dir.h"
+#include "support/ui_peers.h"
 #include "ui/application.h"
 #include "ui/command_progress_window.h"
 #include "ui/command_run_testing.h"
@@ -58,15 +59,24 @@ TEST(CommandCloseTest, ClosingTheWindowMidCommandStopsCleanlyAndEndsTheProgram) 
     form->windowHandle()->close();
   });
   closer.start(5);
-  QTimer::singleShot(0, [] {
+  // Once start-up is over and the files are listed, runs the command once.
+  QTimer starter;
+  QObject::connect(&starter, &QTimer::timeout, [&] {
     TForm1* form = MainWindow();
-    if (form == nullptr) {
-      QApplication::exit(1);
+    if (form == nullptr || TForm1Peer::DriveChangeRuns(*form) == 0 ||
+        form->FileListBox1->Count() != static_cast<int>(names.size())) {
       return;
     }
+    starter.stop();
     form->FileListBox1->selectAll();
     form->UpperBtn->click();
   });
+  starter.start(5);
+  // Never hangs the suite: a program that does not end fails the test.
+  QTimer give_up;
+  give_up.setSingleShot(true);
+  QObject::connect(&give_up, &QTimer::timeout, [] { QApplication::exit(3); });
+  give_up.start(20000);
 
   const int code = RunTallyfix();
   SetBeforeEntryHookForTesting({});

@@ -24,7 +24,9 @@
 
 #include "platform/drive_list_override.h"
 #include "platform/drives.h"
+#include "support/scoped_current_directory.h"
 #include "support/temp_dir.h"
+#include "support/ui_peers.h"
 #include "ui/main_window.h"
 #include "ui/number_dialog.h"
 #include "ui/window_font.h"
@@ -62,7 +64,7 @@ struct FirstLook {
   QWidget* pm_button = nullptr;
   QString caption;
   QPoint position;
-  QSize size;
+  QSize outer_size;
 };
 
 class StartUpTest : public testing::Test {
@@ -73,8 +75,6 @@ class StartUpTest : public testing::Test {
     temp_.MakeDir("folder");
     fs::current_path(root_);
   }
-
-  void TearDown() override { fs::current_path(saved_directory_); }
 
   // Runs the program; once its start-up is over (error boxes acknowledged and
   // counted), looks at the main window and ends the program with close_it.
@@ -88,12 +88,12 @@ class StartUpTest : public testing::Test {
         return;
       }
       TForm1* form = FindTopLevel<TForm1>();
-      if (form == nullptr || form->drive_change_runs() == 0) return;
+      if (form == nullptr || TForm1Peer::DriveChangeRuns(*form) == 0) return;
       poll.stop();
       look_.found = true;
       look_.mode = form->ComboBox1->currentIndex();
-      look_.drive_changes = form->drive_change_runs();
-      look_.reads = form->file_all_read_runs();
+      look_.drive_changes = TForm1Peer::DriveChangeRuns(*form);
+      look_.reads = TForm1Peer::FileAllReadRuns(*form);
       look_.entries = Entries(*form->FileListBox1);
       look_.directory = form->DirectoryListBox1->Directory();
       const TDalog1* dialog = FindTopLevel<TDalog1>();
@@ -102,7 +102,7 @@ class StartUpTest : public testing::Test {
       look_.pm_button = form->PMBtn;
       look_.caption = form->windowTitle();
       look_.position = form->pos();
-      look_.size = form->size();
+      look_.outer_size = form->frameGeometry().size();
       close_it(*form);
     });
     poll.start(5);
@@ -119,10 +119,10 @@ class StartUpTest : public testing::Test {
     EXPECT_EQ(look_.focus, look_.pm_button);
     EXPECT_EQ(look_.caption, "Tallyfix");
     EXPECT_EQ(look_.position, QPoint(285, 165));
-    EXPECT_EQ(look_.size, QSize(Scaled(394), Scaled(276)));
+    EXPECT_EQ(look_.outer_size, QSize(Scaled(394), Scaled(276)));
   }
 
-  const fs::path saved_directory_ = fs::current_path();
+  const ScopedCurrentDirectory saved_directory_;
   const TempDir temp_;
   const fs::path root_ = fs::canonical(temp_.path());
   FirstLook look_;
@@ -160,8 +160,8 @@ void UseTheWindow(TForm1& form, std::vector<std::string>& folders, std::string& 
   QTest::keyClick(form.ComboBox1, Qt::Key_Down);
   folders = Entries(*form.FileListBox1);
   TDirectoryListBox& tree = *form.DirectoryListBox1;
-  for (int row = 0; row < tree.RowCount(); ++row) {
-    if (tree.RowText(row) == "folder") {
+  for (int row = 0; row < RowCount(tree); ++row) {
+    if (RowText(tree, row) == "folder") {
       tree.OpenRow(row);
       break;
     }
@@ -203,22 +203,22 @@ TEST_F(StartUpTest, InAFolderItMayNotEnterTheWindowShowsTheNearestFolderAboveAft
 
   // Runs as the other user in a child, which reports by its exit code.
   const auto run_as_nobody = [this] {
-        fs::current_path(root_ / "locked" / "inner");
-        if (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
-            setresuid(kNobody, kNobody, kNobody) != 0) {
-          std::_Exit(3);
-        }
-        std::vector<std::string> folders;
-        std::string opened;
-        const int code = RunAndThen([&](TForm1& form) { UseTheWindow(form, folders, opened); });
-        const bool as_expected =
-            code == 0 && look_.found &&
-            look_.error_boxes == std::vector<QString>{"ファイルへのアクセスが拒否されました."} &&
-            look_.directory == root_.string() &&
-            look_.entries == std::vector<std::string>{"one.txt", "two.txt"} &&
-            look_.drive_changes == 1 && folders == std::vector<std::string>{"folder", "locked"} &&
-            opened == (root_ / "folder").string();
-        std::_Exit(as_expected ? 0 : 1);
+    fs::current_path(root_ / "locked" / "inner");
+    if (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+        setresuid(kNobody, kNobody, kNobody) != 0) {
+      std::_Exit(3);
+    }
+    std::vector<std::string> folders;
+    std::string opened;
+    const int code = RunAndThen([&](TForm1& form) { UseTheWindow(form, folders, opened); });
+    const bool as_expected =
+        code == 0 && look_.found &&
+        look_.error_boxes == std::vector<QString>{"ファイルへのアクセスが拒否されました."} &&
+        look_.directory == root_.string() &&
+        look_.entries == std::vector<std::string>{"one.txt", "two.txt"} &&
+        look_.drive_changes == 1 && folders == std::vector<std::string>{"folder", "locked"} &&
+        opened == (root_ / "folder").string();
+    std::_Exit(as_expected ? 0 : 1);
   };
   EXPECT_EXIT(run_as_nobody(), ::testing::ExitedWithCode(0), "");
 }

@@ -18,6 +18,7 @@
 
 #include "support/case_insensitive_volume.h"
 #include "support/run_as_user.h"
+#include "support/scoped_current_directory.h"
 #include "support/temp_dir.h"
 #include "support/vector_entry_list.h"
 
@@ -165,13 +166,9 @@ class ChangeCaseOfSelectionTest : public ::testing::Test {
     CodePage::System();
     locale_ = std::make_unique<ScopedLocale>("C.UTF-8");
     ASSERT_TRUE(locale_->ok());
-    saved_directory_ = fs::current_path();
     fs::current_path(dir_.path());
   }
-  void TearDown() override {
-    fs::current_path(saved_directory_);
-    locale_.reset();
-  }
+  void TearDown() override { locale_.reset(); }
 
   void Make(const std::map<std::string, std::string>& tree) const {
     for (const auto& [path, content] : tree) {
@@ -183,23 +180,14 @@ class ChangeCaseOfSelectionTest : public ::testing::Test {
     }
   }
 
-  // Every entry below the directory by relative path: a file's content, or
-  // kFolder for a folder.
-  std::map<std::string, std::string> Tree() const {
-    std::map<std::string, std::string> tree;
-    for (const auto& entry : fs::recursive_directory_iterator(dir_.path())) {
-      const std::string relative = fs::relative(entry.path(), dir_.path()).string();
-      tree[relative] = entry.is_directory() ? kFolder : dir_.Read(relative);
-    }
-    return tree;
-  }
+  std::map<std::string, std::string> Tree() const { return dir_.Tree(); }
 
-  static constexpr const char* kFolder = "<folder>";
+  static constexpr const char* kFolder = TempDir::kFolder;
 
  private:
   std::unique_ptr<ScopedLocale> locale_;
+  const ScopedCurrentDirectory saved_directory_;
   TempDir dir_;
-  fs::path saved_directory_;
 };
 
 TEST_F(ChangeCaseOfSelectionTest, RenamesEachSelectedEntryInPlace) {

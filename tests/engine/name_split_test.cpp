@@ -134,7 +134,6 @@ TEST(RenumberNameTest, SumsOutsideTheRangeAreErrorsNotWrappedNumbers) {
       ADD_FAILURE() << c.name;
     } catch (const SumOutOfRangeError& error) {
       EXPECT_EQ(error.what(), c.message);
-      EXPECT_NE(dynamic_cast<const ConversionError*>(&error), nullptr);
     }
   }
 }

@@ -11,6 +11,7 @@
 #include "platform/current_directory.h"
 #include "platform/drive_list_override.h"
 #include "platform/mount_table.h"
+#include "support/scoped_current_directory.h"
 #include "support/temp_dir.h"
 
 namespace tallyfix::platform {
@@ -149,7 +150,6 @@ TEST(ReadDrivesTest, TheMountTableHasTheRootDrive) {
 class DriveCurrentDirectoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    start_ = GetCurrentDirectoryPath();
     temp_.MakeDir("a/deep/er");
     temp_.MakeDir("ab/x");
     temp_.MakeDir("b");
@@ -158,10 +158,9 @@ class DriveCurrentDirectoryTest : public ::testing::Test {
     ab_ = base_ + "/ab";
     b_ = base_ + "/b";
   }
-  void TearDown() override { ChangeCurrentDirectory(start_); }
-
+  const ScopedCurrentDirectory saved_directory_;
   TempDir temp_;
-  std::string start_, base_, a_, ab_, b_;
+  std::string base_, a_, ab_, b_;
 };
 
 TEST_F(DriveCurrentDirectoryTest, DriveOfPathTakesTheLongestHoldingMountPoint) {

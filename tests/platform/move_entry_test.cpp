@@ -22,6 +22,7 @@
 #include "platform/move_entry_testing.h"
 #include "support/case_insensitive_volume.h"
 #include "support/seccomp_refusal.h"
+#include "support/scoped_current_directory.h"
 #include "support/temp_dir.h"
 
 namespace tallyfix::platform {
@@ -29,21 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
-
-// Every entry below root by relative path: a file's content, or "<folder>".
-std::map<std::string, std::string> TreeOf(const std::string& root) {
-  std::map<std::string, std::string> tree;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    const std::string relative = fs::relative(entry.path(), root).string();
-    if (entry.is_directory()) {
-      tree[relative] = "<folder>";
-    } else {
-      std::ifstream in(entry.path(), std::ios::binary);
-      tree[relative] = std::string(std::istreambuf_iterator<char>(in), {});
-    }
-  }
-  return tree;
-}
 
 class MoveEntryTest : public ::testing::Test {
  protected:
@@ -53,10 +39,6 @@ class MoveEntryTest : public ::testing::Test {
   }
 
   std::string PathOf(const std::string& name) const { return dir_ / name; }
-
-  // Every entry below the directory by relative path: a file's content, or
-  // "<folder>" for a folder.
-  std::map<std::string, std::string> Tree() const { return TreeOf(dir_.path()); }
 
   TempDir dir_;
 };
@@ -72,7 +54,7 @@ TEST_F(MoveEntryTest, MovesFilesAndFoldersToAFreeName) {
   EXPECT_TRUE(MoveEntry(PathOf("docs"), PathOf("DOCS")));
   EXPECT_TRUE(MoveEntry(PathOf("caf\xE9"), PathOf("CAF\xE9")));
 
-  EXPECT_EQ(Tree(), (std::map<std::string, std::string>{{"README.TXT", "text"},
+  EXPECT_EQ(dir_.Tree(), (std::map<std::string, std::string>{{"README.TXT", "text"},
                                                         {"DOCS", "<folder>"},
                                                         {"DOCS/inner.txt", "inside"},
                                                         {"CAF\xE9", "latin"}}));
@@ -88,36 +70,37 @@ TEST_F(MoveEntryTest, NeverReplacesAnotherEntry) {
   dir_.Write("DIR", "a file");
   dir_.MakeDir("dir2");
   dir_.MakeDir("DIR2");
-  const auto before = Tree();
+  const auto before = dir_.Tree();
 
   const std::pair<const char*, const char*> moves[] = {
       {"file", "FILE"}, {"file2", "FILE2"}, {"dir", "DIR"}, {"dir2", "DIR2"}};
   for (const auto& [from, to] : moves) {
     EXPECT_FALSE(MoveEntry(PathOf(from), PathOf(to))) << from;
   }
-  EXPECT_EQ(Tree(), before);
+  EXPECT_EQ(dir_.Tree(), before);
 }
 
 TEST_F(MoveEntryTest, MissingEntryFails) {
   EXPECT_FALSE(MoveEntry(PathOf("gone"), PathOf("GONE")));
   EXPECT_FALSE(MoveEntry(PathOf("gone"), PathOf("gone")));
-  EXPECT_TRUE(Tree().empty());
+  EXPECT_TRUE(dir_.Tree().empty());
 }
 
 TEST_F(MoveEntryTest, MoveOntoTheSameNameChangesNothing) {
   dir_.Write("README.TXT", "text");
   EXPECT_TRUE(MoveEntry(PathOf("README.TXT"), PathOf("README.TXT")));
-  EXPECT_EQ(Tree(), (std::map<std::string, std::string>{{"README.TXT", "text"}}));
+  EXPECT_EQ(dir_.Tree(), (std::map<std::string, std::string>{{"README.TXT", "text"}}));
 }
 
 TEST_F(MoveEntryTest, ResolvesBareNamesAgainstTheCurrentDirectory) {
   dir_.Write("readme.txt", "text");
-  const fs::path saved = fs::current_path();
-  fs::current_path(dir_.path());
-  const bool moved = MoveEntry("readme.txt", "README.TXT");
-  fs::current_path(saved);
+  bool moved = false;
+  {
+    const ScopedCurrentDirectory in_dir(dir_.path());
+    moved = MoveEntry("readme.txt", "README.TXT");
+  }
   EXPECT_TRUE(moved);
-  EXPECT_EQ(Tree(), (std::map<std::string, std::string>{{"README.TXT", "text"}}));
+  EXPECT_EQ(dir_.Tree(), (std::map<std::string, std::string>{{"README.TXT", "text"}}));
 }
 
 // Two hard links are one entry to the same-entry check, yet a case-sensitive
@@ -127,7 +110,7 @@ TEST_F(MoveEntryTest, HardLinkUnderTheTargetNameStaysAsItIs) {
   dir_.Write("readme.txt", "text");
   fs::create_hard_link(PathOf("readme.txt"), PathOf("README.TXT"));
   EXPECT_FALSE(MoveEntry(PathOf("readme.txt"), PathOf("README.TXT")));
-  EXPECT_EQ(Tree(), (std::map<std::string, std::string>{{"readme.txt", "text"},
+  EXPECT_EQ(dir_.Tree(), (std::map<std::string, std::string>{{"readme.txt", "text"},
                                                         {"README.TXT", "text"}}));
 }
 
@@ -157,7 +140,7 @@ TEST_F(MoveEntryTest, CaseInsensitiveFolderChangesCaseThroughATemporaryName) {
   EXPECT_TRUE(MoveEntry(PathOf("readme.txt"), PathOf("README.TXT")));
 
   EXPECT_THAT(answer.asked, ElementsAre("readme.txt | README.TXT"));
-  EXPECT_EQ(Tree(), (std::map<std::string, std::string>{{"README.TXT", "text"}}));
+  EXPECT_EQ(dir_.Tree(), (std::map<std::string, std::string>{{"README.TXT", "text"}}));
 }
 
 TEST_F(MoveEntryTest, FailedSecondStepPutsTheOriginalNameBack) {
@@ -175,7 +158,7 @@ TEST_F(MoveEntryTest, FailedSecondStepPutsTheOriginalNameBack) {
   EXPECT_FALSE(MoveEntry(PathOf("docs"), PathOf("DOCS")));
 
   EXPECT_EQ(answer.asked.size(), 2u);
-  EXPECT_EQ(Tree(), (std::map<std::string, std::string>{{"readme.txt", "mine"},
+  EXPECT_EQ(dir_.Tree(), (std::map<std::string, std::string>{{"readme.txt", "mine"},
                                                         {"README.TXT", "theirs"},
                                                         {"docs", "<folder>"},
                                                         {"docs/inner", "inner"},
@@ -200,7 +183,7 @@ TEST_F(MoveEntryTest, EntryStrandedBetweenTheStepsKeepsAVisibleName) {
 
   EXPECT_FALSE(MoveEntry(PathOf("readme.txt"), PathOf("README.TXT")));
 
-  EXPECT_EQ(Tree(), (std::map<std::string, std::string>{
+  EXPECT_EQ(dir_.Tree(), (std::map<std::string, std::string>{
                         {"readme.txt", ""},
                         {"README.TXT", "theirs"},
                         {CaseIntermediateName("readme.txt", 0), "mine"}}));
@@ -228,7 +211,7 @@ TEST(CaseInsensitiveVolumeMoveTest, ChangesCaseOfFilesAndFolders) {
   // Another entry under the new name is never replaced.
   EXPECT_FALSE(MoveEntry(volume / "b", volume / "OTHER"));
 
-  EXPECT_EQ(TreeOf(volume.path()), (std::map<std::string, std::string>{
+  EXPECT_EQ(TempDir::TreeAt(volume.path()), (std::map<std::string, std::string>{
                                        {"README.TXT", "text"},
                                        {"DOCS", "<folder>"},
                                        {"DOCS/inner.txt", "inside"},
@@ -245,7 +228,7 @@ TEST(CaseInsensitiveVolumeMoveTest, EntryStrandedBetweenTheStepsKeepsAVisibleNam
   SetCaseStepHookForTesting(nullptr);
 
   EXPECT_FALSE(moved);
-  EXPECT_EQ(TreeOf(volume.path()), (std::map<std::string, std::string>{
+  EXPECT_EQ(TempDir::TreeAt(volume.path()), (std::map<std::string, std::string>{
                                        {"README.TXT", ""},
                                        {CaseIntermediateName("readme.txt", 0), "mine"}}));
 }
@@ -275,7 +258,7 @@ TEST_F(MoveEntryTest, WithoutTheNoReplaceFlagFilesMoveByLinkAndFoldersStay) {
         },
         ::testing::ExitedWithCode(0), "");
 
-    EXPECT_EQ(Tree(), (std::map<std::string, std::string>{{"README.TXT", "text"},
+    EXPECT_EQ(dir_.Tree(), (std::map<std::string, std::string>{{"README.TXT", "text"},
                                                           {"a", "lower"},
                                                           {"A", "upper"},
                                                           {"docs", "<folder>"},

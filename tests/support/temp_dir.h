@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -41,6 +42,24 @@ class TempDir {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   void MakeDir(const std::string& name) const { std::filesystem::create_directories(*this / name); }
+  // Every entry below this directory by relative path: a file's content, or
+  // kFolder for a folder.
+  static constexpr const char* kFolder = "<folder>";
+  std::map<std::string, std::string> Tree() const { return TreeAt(path_); }
+  // The same for any folder, such as a mounted test volume.
+  static std::map<std::string, std::string> TreeAt(const std::string& root) {
+    std::map<std::string, std::string> tree;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+      const std::string relative = std::filesystem::relative(entry.path(), root).string();
+      if (entry.is_directory()) {
+        tree[relative] = kFolder;
+      } else {
+        std::ifstream in(entry.path(), std::ios::binary);
+        tree[relative] = std::string(std::istreambuf_iterator<char>(in), {});
+      }
+    }
+    return tree;
+  }
   // The names in a folder (relative to this directory), sorted.
   std::set<std::string> Names(const std::string& folder = ".") const {
     std::set<std::string> names;

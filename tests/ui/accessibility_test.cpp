@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "support/ui_peers.h"
 #include "ui/main_window.h"
 #include "ui/number_dialog.h"
 
@@ -53,8 +54,8 @@ TEST_F(AccessibilityTest, ListsSelectorsFieldAndSpinButtonsAreNamed) {
       {"mode selector", form_.ComboBox1, QAccessible::ComboBox, std::nullopt, {"表示する種類"}},
       {"number field", dialog_.NumEdit, QAccessible::EditableText, "いくつ足しますか？",
        {"いくつ足しますか？"}},
-      {"upper spin button", dialog_.NumEdit->UpButton(), QAccessible::Button, "1 増やす", {}},
-      {"lower spin button", dialog_.NumEdit->DownButton(), QAccessible::Button, "1 減らす", {}},
+      {"upper spin button", TSpinEditPeer::UpButton(*dialog_.NumEdit), QAccessible::Button, "1 増やす", {}},
+      {"lower spin button", TSpinEditPeer::DownButton(*dialog_.NumEdit), QAccessible::Button, "1 減らす", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -78,8 +79,8 @@ TEST_F(AccessibilityTest, NumberFieldIsLabelledByLabel1) {
 }
 
 TEST_F(AccessibilityTest, SpinButtonsStepTheFieldThroughTheirActions) {
-  QAccessibleActionInterface* up = Accessible(dialog_.NumEdit->UpButton())->actionInterface();
-  QAccessibleActionInterface* down = Accessible(dialog_.NumEdit->DownButton())->actionInterface();
+  QAccessibleActionInterface* up = Accessible(TSpinEditPeer::UpButton(*dialog_.NumEdit))->actionInterface();
+  QAccessibleActionInterface* down = Accessible(TSpinEditPeer::DownButton(*dialog_.NumEdit))->actionInterface();
   ASSERT_NE(up, nullptr);
   ASSERT_NE(down, nullptr);
   EXPECT_EQ(up->actionNames(),

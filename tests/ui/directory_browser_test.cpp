@@ -19,7 +19,9 @@
 #include "engine/errors.h"
 #include "platform/current_directory.h"
 #include "platform/drive_list_override.h"
+#include "support/scoped_current_directory.h"
 #include "support/temp_dir.h"
+#include "support/ui_peers.h"
 #include "ui/directory_rows.h"
 
 namespace tallyfix {
@@ -34,15 +36,11 @@ using ::testing::ElementsAre;
 class BrowserTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    start_ = platform::GetCurrentDirectoryPath();
     saved_locale_ = QLocale();
     QLocale::setDefault(QLocale::c());
     base_ = std::filesystem::canonical(temp_.path()).string();
   }
-  void TearDown() override {
-    platform::ChangeCurrentDirectory(start_);
-    QLocale::setDefault(saved_locale_);
-  }
+  void TearDown() override { QLocale::setDefault(saved_locale_); }
 
   void MakeDirectories(const std::vector<std::string>& relative_paths) {
     for (const std::string& path : relative_paths) {
@@ -51,8 +49,8 @@ class BrowserTest : public ::testing::Test {
   }
   void Enter(const std::string& path) { ASSERT_EQ(platform::ChangeCurrentDirectory(path), 0); }
 
+  const ScopedCurrentDirectory saved_directory_;
   TempDir temp_;
-  std::string start_;
   std::string base_;
   QLocale saved_locale_;
 };
@@ -186,7 +184,7 @@ TEST_F(DrivePickTest, SetDriveEntersTheDrivesCurrentDirectory) {
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(list.Directory(), two_);
   EXPECT_EQ(platform::GetCurrentDirectoryPath(), two_);
-  EXPECT_EQ(list.RowText(list.RowCount() - 1), "sub");
+  EXPECT_EQ(RowText(list, RowCount(list) - 1), "sub");
 
   list.SetDrive(one_);
   EXPECT_EQ(changes, 2);
@@ -200,7 +198,7 @@ TEST_F(DrivePickTest, SetDriveWhoseDirectoryIsGoneChangesNothing) {
   TDirectoryListBox list;
   int changes = 0;
   list.SetOnChange([&] { ++changes; });
-  const int rows = list.RowCount();
+  const int rows = RowCount(list);
   std::filesystem::remove(two_ + "/sub");
 
   try {
@@ -211,7 +209,7 @@ TEST_F(DrivePickTest, SetDriveWhoseDirectoryIsGoneChangesNothing) {
   }
   EXPECT_EQ(changes, 0);
   EXPECT_EQ(list.Directory(), one_);
-  EXPECT_EQ(list.RowCount(), rows);
+  EXPECT_EQ(RowCount(list), rows);
   EXPECT_EQ(platform::GetCurrentDirectoryPath(), one_);
 }
 
@@ -227,7 +225,7 @@ std::vector<std::string> PathLevels(const std::string& directory) {
 
 std::vector<QString> RowTexts(const TDirectoryListBox& list) {
   std::vector<QString> texts;
-  for (int row = 0; row < list.RowCount(); ++row) texts.push_back(list.RowText(row));
+  for (int row = 0; row < RowCount(list); ++row) texts.push_back(RowText(list, row));
   return texts;
 }
 
@@ -248,15 +246,15 @@ TEST_F(BrowserTest, DeepDirectoryShowsLevelsThenSortedVisibleSubdirectories) {
   EXPECT_EQ(RowTexts(list), expected);
 
   const int separators = static_cast<int>(std::count(directory.begin(), directory.end(), '/'));
-  for (int row = 0; row < list.RowCount(); ++row) {
+  for (int row = 0; row < RowCount(list); ++row) {
     SCOPED_TRACE(row);
     if (row < level_count) {
-      EXPECT_EQ(list.RowIconLeft(row), 4 * row + 2);
-      EXPECT_EQ(list.RowIcon(row),
+      EXPECT_EQ(RowIconLeft(list, row), 4 * row + 2);
+      EXPECT_EQ(RowIcon(list, row),
                 row == level_count - 1 ? FolderIcon::kCurrent : FolderIcon::kOpen);
     } else {
-      EXPECT_EQ(list.RowIconLeft(row), 4 * (separators + 1) + 2);
-      EXPECT_EQ(list.RowIcon(row), FolderIcon::kClosed);
+      EXPECT_EQ(RowIconLeft(list, row), 4 * (separators + 1) + 2);
+      EXPECT_EQ(RowIcon(list, row), FolderIcon::kClosed);
     }
   }
   EXPECT_EQ(list.currentIndex().row(), level_count - 1);
@@ -287,16 +285,16 @@ TEST(DirectoryRowsTest, IconOffsetsFollowTheLevelAndTheSeparatorCount) {
 TEST_F(BrowserTest, RootIsOneRowWithTheCurrentFolderIcon) {
   Enter("/");
   TDirectoryListBox list;
-  ASSERT_GT(list.RowCount(), 1);
-  EXPECT_EQ(list.RowText(0), "/");
-  EXPECT_EQ(list.RowIcon(0), FolderIcon::kCurrent);
-  EXPECT_EQ(list.RowIconLeft(0), 2);
+  ASSERT_GT(RowCount(list), 1);
+  EXPECT_EQ(RowText(list, 0), "/");
+  EXPECT_EQ(RowIcon(list, 0), FolderIcon::kCurrent);
+  EXPECT_EQ(RowIconLeft(list, 0), 2);
   std::vector<QString> names;
-  for (int row = 1; row < list.RowCount(); ++row) {
-    EXPECT_EQ(list.RowIcon(row), FolderIcon::kClosed);
-    EXPECT_EQ(list.RowIconLeft(row), 10);
-    EXPECT_FALSE(list.RowText(row).startsWith('.'));
-    names.push_back(list.RowText(row));
+  for (int row = 1; row < RowCount(list); ++row) {
+    EXPECT_EQ(RowIcon(list, row), FolderIcon::kClosed);
+    EXPECT_EQ(RowIconLeft(list, row), 10);
+    EXPECT_FALSE(RowText(list, row).startsWith('.'));
+    names.push_back(RowText(list, row));
   }
   EXPECT_NE(std::find(names.begin(), names.end(), "tmp"), names.end());
   EXPECT_EQ(list.currentIndex().row(), 0);
@@ -331,8 +329,8 @@ class OpenRowTest : public BrowserTest {
   void ExpectUnchanged() {
     EXPECT_EQ(list_->Directory(), directory_);
     EXPECT_EQ(platform::GetCurrentDirectoryPath(), directory_);
-    EXPECT_EQ(list_->RowCount(), own_row_ + 3);
-    EXPECT_EQ(list_->RowText(own_row_ + 1), "c");
+    EXPECT_EQ(RowCount(*list_), own_row_ + 3);
+    EXPECT_EQ(RowText(*list_, own_row_ + 1), "c");
   }
 
   std::string directory_;
@@ -346,12 +344,12 @@ TEST_F(OpenRowTest, DoubleClickOnLevelRowsGoesUp) {
   DoubleClick(own_row_ - 1);
   EXPECT_THAT(seen_, ElementsAre(base_ + "/a"));
   EXPECT_EQ(list_->currentIndex().row(), own_row_ - 1);
-  EXPECT_EQ(list_->RowText(own_row_), "b");
+  EXPECT_EQ(RowText(*list_, own_row_), "b");
 
   DoubleClick(0);
   EXPECT_THAT(seen_, ElementsAre(base_ + "/a", "/"));
   EXPECT_EQ(current_at_change_, seen_);
-  EXPECT_GT(list_->RowCount(), 1);
+  EXPECT_GT(RowCount(*list_), 1);
   EXPECT_EQ(list_->currentIndex().row(), 0);
 }
 
@@ -362,8 +360,8 @@ TEST_F(OpenRowTest, EnterOnASubdirectoryRowGoesDown) {
   QTest::keyClick(list_.get(), Qt::Key_Return);
   EXPECT_THAT(seen_, ElementsAre(directory_ + "/c"));
   EXPECT_EQ(current_at_change_, seen_);
-  EXPECT_EQ(list_->RowText(list_->RowCount() - 1), "c");
-  EXPECT_EQ(list_->RowCount(), own_row_ + 2);
+  EXPECT_EQ(RowText(*list_, RowCount(*list_) - 1), "c");
+  EXPECT_EQ(RowCount(*list_), own_row_ + 2);
 }
 
 TEST_F(OpenRowTest, OwnRowClickAndArrowsChangeNothing) {
@@ -395,7 +393,7 @@ TEST_F(OpenRowTest, RowRemovedBySomeoneElseGivesNotFoundAndChangesNothing) {
 
 TEST_F(OpenRowTest, RebuildShowsANewFolderAndRaisesChangeOnce) {
   MakeDirectories({"a/b/New", "a/b/.new"});
-  EXPECT_EQ(list_->RowCount(), own_row_ + 3);
+  EXPECT_EQ(RowCount(*list_), own_row_ + 3);
   QTest::keyClick(list_.get(), Qt::Key_Up);
   list_->Rebuild();
   EXPECT_THAT(seen_, ElementsAre(directory_));
@@ -410,7 +408,7 @@ TEST_F(OpenRowTest, DirectoryGoneUnderneathShowsLevelsOnlyAndReportsNothing) {
   std::filesystem::remove_all(base_ + "/a");
   list_->Rebuild();
   EXPECT_THAT(seen_, ElementsAre(directory_));
-  EXPECT_EQ(list_->RowCount(), own_row_ + 1);
+  EXPECT_EQ(RowCount(*list_), own_row_ + 1);
 }
 
 TEST_F(BrowserTest, NamesStayRawBytesAndShowDecoded) {
@@ -420,9 +418,9 @@ TEST_F(BrowserTest, NamesStayRawBytesAndShowDecoded) {
   Enter(base_);
   TDirectoryListBox list;
   const int own_row = LevelCount(base_) - 1;
-  ASSERT_EQ(list.RowCount(), own_row + 3);
-  EXPECT_EQ(list.RowText(own_row + 1), "raw\ufffd");
-  EXPECT_EQ(list.RowText(own_row + 2), QString::fromUtf8("データ"));
+  ASSERT_EQ(RowCount(list), own_row + 3);
+  EXPECT_EQ(RowText(list, own_row + 1), "raw\ufffd");
+  EXPECT_EQ(RowText(list, own_row + 2), QString::fromUtf8("データ"));
 
   list.OpenRow(own_row + 1);
   EXPECT_EQ(list.Directory(), base_ + "/" + undecodable);

@@ -19,7 +19,9 @@
 #include "engine/current_directory.h"
 #include "engine/errors.h"
 #include "platform/drive_list_override.h"
+#include "support/scoped_current_directory.h"
 #include "support/temp_dir.h"
+#include "support/ui_peers.h"
 #include "ui/reading_wait_cursor.h"
 
 namespace tallyfix {
@@ -53,10 +55,8 @@ class ResetWatcher {
 
 class FileListBoxTest : public testing::Test {
  protected:
-  void SetUp() override { start_ = CurrentDirectory(); }
   void TearDown() override {
     while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
-    EnterDirectory(start_);
   }
 
   // Shows the list at the size of the main window's entry list, reading path.
@@ -72,7 +72,7 @@ class FileListBoxTest : public testing::Test {
     for (int i = 0; i < count; ++i) dir_.Write(folder + "/f" + std::to_string(i), "");
   }
 
-  std::string start_;
+  const ScopedCurrentDirectory saved_directory_;
   TempDir dir_;
 };
 
@@ -88,8 +88,8 @@ TEST_F(FileListBoxTest, ListsOrdinaryFilesSortedWithTheirIcons) {
   EXPECT_EQ(Names(list), (std::vector<std::string>{"a", "ABC", "abc", "Abd", "B", "file10", "file9",
                                                    "SETUP.EXE"}));
   for (int i = 0; i < list.Count(); ++i) {
-    EXPECT_TRUE(list.HasIcon(i)) << list.Name(i);
-    EXPECT_EQ(list.HasExecutableIcon(i), list.Name(i) == "SETUP.EXE") << list.Name(i);
+    EXPECT_TRUE(HasIcon(list, i)) << list.Name(i);
+    EXPECT_EQ(HasExecutableIcon(list, i), list.Name(i) == "SETUP.EXE") << list.Name(i);
   }
 }
 
@@ -100,7 +100,7 @@ TEST_F(FileListBoxTest, AddedNamesTakeTheirSortedPlaceWithoutIcons) {
   list.AddMany({"gamma"});
   EXPECT_EQ(Names(list), (std::vector<std::string>{"Alpha", "BETA", "beta", "file10", "file9",
                                                    "gamma", "Zeta"}));
-  for (int i = 0; i < list.Count(); ++i) EXPECT_FALSE(list.HasIcon(i)) << list.Name(i);
+  for (int i = 0; i < list.Count(); ++i) EXPECT_FALSE(HasIcon(list, i)) << list.Name(i);
 }
 
 TEST_F(FileListBoxTest, NamesStayRawBytesAndShowWithReplacementCharacters) {
@@ -154,14 +154,14 @@ TEST_F(FileListBoxTest, SelectedFollowsEveryKindOfSelectionChange) {
       [&] { click(5, Qt::ShiftModifier); },
       [&] { click(3, Qt::ControlModifier); },
       [&] { click(7, Qt::ControlModifier); },
-      [&] { list.SetSelected(0, true); },
-      [&] { list.SetSelected(2, false); },
+      [&] { SetSelected(list, 0, true); },
+      [&] { SetSelected(list, 2, false); },
       [&] { list.selectAll(); },
       [&] { click(6, Qt::ControlModifier); },
       [&] { list.Add("bb"); },
       [&] { click(4, Qt::ShiftModifier); },
       [&] { list.clearSelection(); },
-      [&] { list.SetSelected(8, true); },
+      [&] { SetSelected(list, 8, true); },
       [&] { list.AddMany({}); },
   };
   for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -187,14 +187,14 @@ TEST_F(FileListBoxTest, EveryRefillLeavesNothingSelected) {
   for (const char* name : {"a", "b", "c"}) dir_.Write(name, "");
   TFileListBox list;
   ShowAt(list, dir_.path());
-  list.SetSelected(0, true);
-  list.SetSelected(2, true);
+  SetSelected(list, 0, true);
+  SetSelected(list, 2, true);
   ASSERT_EQ(SelectedRows(list), (std::vector<int>{0, 2}));
   list.ReadDirectory();
   EXPECT_EQ(list.Count(), 3);
   EXPECT_TRUE(SelectedRows(list).empty());
 
-  list.SetSelected(1, true);
+  SetSelected(list, 1, true);
   list.Clear();
   list.AddMany({"x", "y"});
   EXPECT_TRUE(SelectedRows(list).empty());
@@ -324,7 +324,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {{2, kPlain}, {4, kShift}, {0, kShift}}, {0, 1, 2}},
         ClickCase{"ShiftAfterCtrlDeselectKeepsTheAnchor",
                   {{1, kPlain}, {3, kShift}, {2, kCtrl}, {4, kShift}}, {2, 3, 4}},
-        ClickCase{"CtrlShiftAddsTheRange", {{1, kPlain}, {3, kCtrl}, {5, kCtrlShift}}, {1, 3, 4, 5}},
+        ClickCase{"CtrlShiftAddsTheRange",
+                  {{1, kPlain}, {3, kCtrl}, {5, kCtrlShift}}, {1, 3, 4, 5}},
         ClickCase{"CtrlShiftKeepsEarlierRanges",
                   {{4, kPlain}, {5, kShift}, {1, kCtrl}, {0, kCtrlShift}}, {0, 1, 4, 5}},
         ClickCase{"PlainClickAfterRangesSelectsOne",
@@ -337,7 +338,7 @@ TEST_F(FileListBoxTest, ShortNamesInALongListNeedNoHorizontalScrollBar) {
   TFileListBox list;
   ShowAt(list, dir_ / "few");
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
-  for (const std::string& folder : {"many", "few", "many"}) {
+  for (const std::string folder : {"many", "few", "many"}) {
     SCOPED_TRACE(folder);
     list.SetDirectory(dir_ / folder);
     QApplication::processEvents();

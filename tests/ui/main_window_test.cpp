@@ -30,7 +30,9 @@
 
 #include "platform/drive_list_override.h"
 #include "platform/drives.h"
+#include "support/scoped_current_directory.h"
 #include "support/temp_dir.h"
+#include "support/ui_peers.h"
 #include "ui/command_progress_window.h"
 #include "ui/command_run_testing.h"
 #include "ui/number_dialog.h"
@@ -149,7 +151,6 @@ class MainWindowTest : public testing::Test {
     form_.reset();
     dialog_.reset();
     drives_.reset();
-    fs::current_path(saved_directory_);
   }
 
   // Opens the window in start, with the given folders standing for the drives.
@@ -169,7 +170,7 @@ class MainWindowTest : public testing::Test {
 
   void Open(const fs::path& start) { Open(start, {root_}); }
 
-  const fs::path saved_directory_ = fs::current_path();
+  const ScopedCurrentDirectory saved_directory_;
   const TempDir temp_;
   // As the system reports it once entered.
   const fs::path root_ = fs::canonical(temp_.path());
@@ -186,8 +187,8 @@ TEST_F(MainWindowTest, StartsInFileModeListingTheStartDirectory) {
 
   EXPECT_EQ(form_->ComboBox1->currentIndex(), 0);
   EXPECT_EQ(form_->ComboBox1->currentText(), "File");
-  EXPECT_EQ(form_->drive_change_runs(), 1);
-  EXPECT_EQ(form_->file_all_read_runs(), 1);
+  EXPECT_EQ(TForm1Peer::DriveChangeRuns(*form_), 1);
+  EXPECT_EQ(TForm1Peer::FileAllReadRuns(*form_), 1);
   EXPECT_THAT(Entries(*form_->FileListBox1), ElementsAre("a.txt", "b.txt"));
   EXPECT_EQ(form_->DirectoryListBox1->Directory(), root_.string());
   EXPECT_THAT(DirectoryRows(*form_->DirectoryListBox1), Contains("sub"));
@@ -223,7 +224,7 @@ TEST_F(MainWindowTest, RenumberCopiesTheSelectedFilesIntoTheWorkFolder) {
   ClickEntry(list, "photo03.jpg", Qt::ShiftModifier);
   ClickEntry(list, "photo02.jpg", Qt::ControlModifier);
   ASSERT_THAT(SelectedEntries(list), ElementsAre("photo01.jpg", "photo03.jpg"));
-  const int reads_before = form_->file_all_read_runs();
+  const int reads_before = TForm1Peer::FileAllReadRuns(*form_);
 
   OnModal<TDalog1> dialog(Enter("10"));
   QTest::mouseClick(form_->PMBtn, Qt::LeftButton);
@@ -234,7 +235,7 @@ TEST_F(MainWindowTest, RenumberCopiesTheSelectedFilesIntoTheWorkFolder) {
   EXPECT_EQ(ReadFile(root_ / "temp" / "photo13.jpg"), "photo03.jpg");
   EXPECT_THAT(NamesIn(root_),
               ElementsAre("photo01.jpg", "photo02.jpg", "photo03.jpg", "temp", "zzz.txt"));
-  EXPECT_EQ(form_->file_all_read_runs(), reads_before + 2);
+  EXPECT_EQ(TForm1Peer::FileAllReadRuns(*form_), reads_before + 2);
   EXPECT_THAT(DirectoryRows(*form_->DirectoryListBox1), Contains("temp"));
   EXPECT_THAT(Entries(list), ElementsAre("photo01.jpg", "photo02.jpg", "photo03.jpg", "zzz.txt"));
   EXPECT_THAT(SelectedEntries(list), IsEmpty());
@@ -281,14 +282,14 @@ TEST_P(CaseCommandTest, RenamesTheSelectionAndRefreshesBothLists) {
       ClickEntry(list, click);
     }
   }
-  const int reads_before = form_->file_all_read_runs();
+  const int reads_before = TForm1Peer::FileAllReadRuns(*form_);
 
   QTest::mouseClick(param.upper ? form_->UpperBtn : form_->LowerBtn, Qt::LeftButton);
 
   EXPECT_THAT(NamesIn(root_), UnorderedElementsAreArray(param.names_after));
   EXPECT_EQ(Entries(list), param.names_after);
   EXPECT_THAT(SelectedEntries(list), IsEmpty());
-  EXPECT_EQ(form_->file_all_read_runs(), reads_before + 2);
+  EXPECT_EQ(TForm1Peer::FileAllReadRuns(*form_), reads_before + 2);
   const std::vector<std::string> rows = DirectoryRows(*form_->DirectoryListBox1);
   for (const auto& name : param.names_after) {
     EXPECT_EQ(std::count(rows.begin(), rows.end(), name), param.folder_mode ? 1 : 0) << name;
@@ -309,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MainWindowTest, RenumberWithNothingSelectedStillOpensTheDialog) {
   WriteFile(root_ / "a1.txt", "a");
   Open(root_);
-  const int reads_before = form_->file_all_read_runs();
+  const int reads_before = TForm1Peer::FileAllReadRuns(*form_);
 
   OnModal<TDalog1> dialog(Enter("1"));
   // The focus starts on the renumber button, so Enter runs it.
@@ -318,7 +319,7 @@ TEST_F(MainWindowTest, RenumberWithNothingSelectedStillOpensTheDialog) {
   EXPECT_EQ(dialog.opened(), 1);
   EXPECT_TRUE(fs::is_directory(root_ / "temp"));
   EXPECT_THAT(NamesIn(root_ / "temp"), IsEmpty());
-  EXPECT_EQ(form_->file_all_read_runs(), reads_before + 2);
+  EXPECT_EQ(TForm1Peer::FileAllReadRuns(*form_), reads_before + 2);
   EXPECT_THAT(DirectoryRows(*form_->DirectoryListBox1), Contains("temp"));
   EXPECT_THAT(Entries(*form_->FileListBox1), ElementsAre("a1.txt"));
 }
@@ -329,7 +330,7 @@ TEST_F(MainWindowTest, RenumberStoppingOnANameWithoutDigitsLeavesTheListsAsTheyW
   TFileListBox& list = *form_->FileListBox1;
   ClickEntry(list, "a1.txt");
   ClickEntry(list, "c3.txt", Qt::ShiftModifier);
-  const int reads_before = form_->file_all_read_runs();
+  const int reads_before = TForm1Peer::FileAllReadRuns(*form_);
 
   std::vector<ErrorBoxSeen> boxes;
   OnModal<TDalog1> dialog(Enter("1"));
@@ -341,7 +342,7 @@ TEST_F(MainWindowTest, RenumberStoppingOnANameWithoutDigitsLeavesTheListsAsTheyW
   EXPECT_EQ(boxes[0].title, "Tallyfix");
   EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
   EXPECT_THAT(NamesIn(root_ / "temp"), ElementsAre("a2.txt"));
-  EXPECT_EQ(form_->file_all_read_runs(), reads_before);
+  EXPECT_EQ(TForm1Peer::FileAllReadRuns(*form_), reads_before);
   EXPECT_THAT(DirectoryRows(*form_->DirectoryListBox1), Not(Contains("temp")));
   EXPECT_THAT(SelectedEntries(list), ElementsAre("a1.txt", "b.txt", "c3.txt"));
 }
@@ -356,12 +357,12 @@ TEST_F(MainWindowTest, FolderModeListsSubdirectoriesAndFileModeFilesAgain) {
   QTest::keyClick(form_->ComboBox1, Qt::Key_Down);
   EXPECT_EQ(form_->ComboBox1->currentText(), "Folder");
   EXPECT_THAT(Entries(list), ElementsAre(".hidden", "sub"));
-  EXPECT_EQ(form_->file_all_read_runs(), 2);
+  EXPECT_EQ(TForm1Peer::FileAllReadRuns(*form_), 2);
 
   QTest::keyClick(form_->ComboBox1, Qt::Key_Up);
   EXPECT_EQ(form_->ComboBox1->currentText(), "File");
   EXPECT_THAT(Entries(list), ElementsAre("file.txt"));
-  EXPECT_EQ(form_->file_all_read_runs(), 3);
+  EXPECT_EQ(TForm1Peer::FileAllReadRuns(*form_), 3);
 }
 
 TEST_F(MainWindowTest, OpeningARemovedDirectoryShowsTheErrorAndKeepsTheLists) {
@@ -372,7 +373,7 @@ TEST_F(MainWindowTest, OpeningARemovedDirectoryShowsTheErrorAndKeepsTheLists) {
   const auto gone = std::find(rows_before.begin(), rows_before.end(), "gone");
   ASSERT_NE(gone, rows_before.end());
   fs::remove(root_ / "gone");
-  const int reads_before = form_->file_all_read_runs();
+  const int reads_before = TForm1Peer::FileAllReadRuns(*form_);
 
   std::vector<ErrorBoxSeen> boxes;
   OnModal<QMessageBox> error_box(Acknowledge(boxes));
@@ -384,7 +385,7 @@ TEST_F(MainWindowTest, OpeningARemovedDirectoryShowsTheErrorAndKeepsTheLists) {
   EXPECT_EQ(form_->DirectoryListBox1->Directory(), root_.string());
   EXPECT_EQ(DirectoryRows(*form_->DirectoryListBox1), rows_before);
   EXPECT_THAT(Entries(*form_->FileListBox1), ElementsAre("keep.txt"));
-  EXPECT_EQ(form_->file_all_read_runs(), reads_before);
+  EXPECT_EQ(TForm1Peer::FileAllReadRuns(*form_), reads_before);
   EXPECT_EQ(fs::current_path(), root_);
 }
 
@@ -398,14 +399,14 @@ TEST_F(MainWindowTest, PickingAnotherDriveMovesBothListsThere) {
   WriteFile(drive_b / "on_b2.txt", "b");
   Open(drive_a / "work", {drive_a, drive_b});
   ASSERT_EQ(form_->DriveComboBox1->Drive(), drive_a.string());
-  const int reads_before = form_->file_all_read_runs();
-  const int changes_before = form_->drive_change_runs();
+  const int reads_before = TForm1Peer::FileAllReadRuns(*form_);
+  const int changes_before = TForm1Peer::DriveChangeRuns(*form_);
 
   QTest::keyClick(form_->DriveComboBox1, Qt::Key_Down);
 
   EXPECT_EQ(form_->DriveComboBox1->Drive(), drive_b.string());
-  EXPECT_EQ(form_->drive_change_runs(), changes_before + 2);
-  EXPECT_EQ(form_->file_all_read_runs(), reads_before + 3);
+  EXPECT_EQ(TForm1Peer::DriveChangeRuns(*form_), changes_before + 2);
+  EXPECT_EQ(TForm1Peer::FileAllReadRuns(*form_), reads_before + 3);
   EXPECT_EQ(form_->DirectoryListBox1->Directory(), drive_b.string());
   EXPECT_THAT(Entries(*form_->FileListBox1), ElementsAre("on_b1.txt", "on_b2.txt"));
   EXPECT_EQ(fs::current_path(), drive_b);
@@ -419,7 +420,7 @@ TEST_F(MainWindowTest, AFailedDrivePickShowsOneErrorAndKeepsTheLists) {
   WriteFile(drive_a / "work" / "on_a.txt", "a");
   Open(drive_a / "work", {drive_a, drive_b});
   fs::remove(drive_b);
-  const int changes_before = form_->drive_change_runs();
+  const int changes_before = TForm1Peer::DriveChangeRuns(*form_);
 
   std::vector<ErrorBoxSeen> boxes;
   OnModal<QMessageBox> error_box(Acknowledge(boxes));
@@ -427,7 +428,7 @@ TEST_F(MainWindowTest, AFailedDrivePickShowsOneErrorAndKeepsTheLists) {
 
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "ファイルが見つかりません.");
-  EXPECT_EQ(form_->drive_change_runs(), changes_before + 1);
+  EXPECT_EQ(TForm1Peer::DriveChangeRuns(*form_), changes_before + 1);
   EXPECT_EQ(form_->DriveComboBox1->Drive(), drive_b.string());
   EXPECT_EQ(form_->DirectoryListBox1->Directory(), (drive_a / "work").string());
   EXPECT_THAT(Entries(*form_->FileListBox1), ElementsAre("on_a.txt"));
@@ -447,7 +448,7 @@ TEST_F(MainWindowTest, ACommandWhoseRefreshFailsDoesNotRebuildTheDirectoryList) 
   Open(root_ / "work");
   const std::vector<std::string> rows_before = DirectoryRows(*form_->DirectoryListBox1);
   fs::remove_all(root_ / "work");
-  const int reads_before = form_->file_all_read_runs();
+  const int reads_before = TForm1Peer::FileAllReadRuns(*form_);
 
   std::vector<ErrorBoxSeen> boxes;
   OnModal<QMessageBox> error_box(Acknowledge(boxes));
@@ -455,7 +456,7 @@ TEST_F(MainWindowTest, ACommandWhoseRefreshFailsDoesNotRebuildTheDirectoryList) 
 
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "ファイルが見つかりません.");
-  EXPECT_EQ(form_->file_all_read_runs(), reads_before + 1);
+  EXPECT_EQ(TForm1Peer::FileAllReadRuns(*form_), reads_before + 1);
   EXPECT_EQ(DirectoryRows(*form_->DirectoryListBox1), rows_before);
   EXPECT_THAT(Entries(*form_->FileListBox1), ElementsAre("file.txt"));
 }
@@ -548,7 +549,7 @@ class ProgressTest : public MainWindowTest {
   }
 
   void ExpectRefreshedAfterwards(int reads_before) {
-    EXPECT_EQ(form_->file_all_read_runs(), reads_before + 2);
+    EXPECT_EQ(TForm1Peer::FileAllReadRuns(*form_), reads_before + 2);
     std::vector<std::string> on_disk = NamesIn(root_);
     std::vector<std::string> listed = Entries(*form_->FileListBox1);
     std::sort(listed.begin(), listed.end());
@@ -563,7 +564,7 @@ class ProgressTest : public MainWindowTest {
 
 TEST_F(ProgressTest, ASlowCommandShowsItsProgressWindowAfterHalfASecondAndNotBefore) {
   OpenWithTenSelected();
-  const int reads_before = form_->file_all_read_runs();
+  const int reads_before = TForm1Peer::FileAllReadRuns(*form_);
   std::vector<std::optional<Qt::CursorShape>> cursors_in_refreshes;
   QObject::connect(form_->FileListBox1->model(), &QAbstractItemModel::modelAboutToBeReset,
                    [&] { cursors_in_refreshes.push_back(OverrideShape()); });
@@ -613,7 +614,7 @@ TEST_F(ProgressTest, AQuickCommandShowsNoProgressWindow) {
 
 TEST_F(ProgressTest, StopEndsTheCommandBeforeTheNextEntryAndRefreshesBothLists) {
   OpenWithTenSelected();
-  const int reads_before = form_->file_all_read_runs();
+  const int reads_before = TForm1Peer::FileAllReadRuns(*form_);
   SlowEntries slow(*form_, 100);
   int stop_clicks = 0;
   QTimer stopper;
@@ -691,8 +692,8 @@ TEST_F(MainWindowTest, AFragmentedSelectionIsReadAsSelected) {
   }
   Open(root_);
   TFileListBox& list = *form_->FileListBox1;
-  for (int i = 0; i < 8; i += 2) list.SetSelected(i, true);
-  list.SetSelected(4, false);
+  for (int i = 0; i < 8; i += 2) SetSelected(list, i, true);
+  SetSelected(list, 4, false);
 
   QTest::mouseClick(form_->UpperBtn, Qt::LeftButton);
 
@@ -731,8 +732,8 @@ TEST_F(MainWindowTest, ShiftJisNamesShowAndSortAsTheLocaleReadsThem) {
       WriteFile(root_ / name, "");
     }
     fs::create_directory(root_ / papers);
-    std::vector<platform::Drive> drives = {{root_.string(), platform::DriveType::kFixed, photo, ""}};
-    drives_ = std::make_unique<platform::ScopedDriveList>(std::move(drives));
+    drives_ = std::make_unique<platform::ScopedDriveList>(
+        std::vector<platform::Drive>{{root_.string(), platform::DriveType::kFixed, photo, ""}});
     fs::current_path(root_);
     form_ = std::make_unique<TForm1>();
     form_->show();

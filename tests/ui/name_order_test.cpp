@@ -101,5 +101,15 @@ TEST(NameOrderTest, CaseInsensitiveCharacterByCharacter) {
   }
 }
 
+TEST(NameOrderTest, EmptyAndOneNameListsStayAsTheyAre) {
+  const NameOrder order{QLocale::c()};
+  for (const std::vector<std::string>& names :
+       {std::vector<std::string>{}, std::vector<std::string>{"only"}}) {
+    std::vector<std::string> sorted = names;
+    order.Sort(sorted);
+    EXPECT_EQ(sorted, names);
+  }
+}
+
 }  // namespace
 }  // namespace tallyfix

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "support/ui_peers.h"
 #include "ui/repeat_timer.h"
 
 namespace tallyfix {
@@ -162,7 +163,7 @@ TEST_F(SpinEditTest, ArrowKeysStep) {
 TEST_F(SpinEditTest, SpinButtonsStep) {
   for (const StepCase& c : kStepCases) {
     edit_.SetText(QString::fromUtf8(c.text));
-    SpinButton* button = c.direction > 0 ? edit_.UpButton() : edit_.DownButton();
+    SpinButton* button = c.direction > 0 ? TSpinEditPeer::UpButton(edit_) : TSpinEditPeer::DownButton(edit_);
     QTest::mouseClick(button, Qt::LeftButton, {}, Inside(button));
     EXPECT_EQ(edit_.Text().toStdString(), c.stepped) << c.text << " " << c.direction;
   }
@@ -170,7 +171,7 @@ TEST_F(SpinEditTest, SpinButtonsStep) {
 
 TEST_F(SpinEditTest, SpinButtonStepsOnlyOnReleaseOverIt) {
   edit_.SetText(QStringLiteral("7"));
-  SpinButton* button = edit_.UpButton();
+  SpinButton* button = TSpinEditPeer::UpButton(edit_);
   QTest::mousePress(button, Qt::LeftButton, {}, Inside(button));
   EXPECT_EQ(edit_.Text(), QStringLiteral("7"));
   QTest::mouseRelease(button, Qt::LeftButton, {}, Outside(button));
@@ -188,7 +189,7 @@ TEST_F(SpinEditTest, SpinButtonStepsOnlyOnReleaseOverIt) {
 
 TEST_F(SpinEditTest, HeldSpinButtonRepeatsOnlyWhileThePointerIsOverIt) {
   edit_.SetText(QStringLiteral("0"));
-  SpinButton* button = edit_.UpButton();
+  SpinButton* button = TSpinEditPeer::UpButton(edit_);
   ManualTimer* timer = HandTimer(button);
 
   QTest::mousePress(button, Qt::LeftButton, {}, Inside(button));
@@ -218,7 +219,7 @@ TEST_F(SpinEditTest, HeldSpinButtonRepeatsOnlyWhileThePointerIsOverIt) {
 
 TEST_F(SpinEditTest, ReleaseOffAHeldSpinButtonEndsTheRepeatWithoutAStep) {
   edit_.SetText(QStringLiteral("0"));
-  SpinButton* button = edit_.DownButton();
+  SpinButton* button = TSpinEditPeer::DownButton(edit_);
   ManualTimer* timer = HandTimer(button);
 
   QTest::mousePress(button, Qt::LeftButton, {}, Inside(button));
@@ -232,7 +233,7 @@ TEST_F(SpinEditTest, ReleaseOffAHeldSpinButtonEndsTheRepeatWithoutAStep) {
 
 TEST_F(SpinEditTest, HeldSpinButtonRepeatsOnTheEventLoop) {
   edit_.SetText(QStringLiteral("0"));
-  SpinButton* button = edit_.UpButton();
+  SpinButton* button = TSpinEditPeer::UpButton(edit_);
   QTest::mousePress(button, Qt::LeftButton, {}, Inside(button));
   EXPECT_TRUE(QTest::qWaitFor([&] { return edit_.Text().toInt() >= 3; }, 10000));
   QTest::mouseMove(button, Outside(button));
@@ -284,7 +285,7 @@ TEST_F(SpinEditFocusTest, ClickIntoTheFieldSelectsNothing) {
 
 TEST_F(SpinEditFocusTest, PressingASpinButtonFocusesTheField) {
   before_.setFocus();
-  SpinButton* button = edit_.UpButton();
+  SpinButton* button = TSpinEditPeer::UpButton(edit_);
   QTest::mousePress(button, Qt::LeftButton, {}, Inside(button));
   EXPECT_TRUE(edit_.hasFocus());
   EXPECT_FALSE(button->hasFocus());
@@ -293,8 +294,8 @@ TEST_F(SpinEditFocusTest, PressingASpinButtonFocusesTheField) {
 }
 
 TEST_F(SpinEditFocusTest, SpinButtonsSitInsideTheRightEndBesideTheText) {
-  const QRect up = edit_.UpButton()->geometry();
-  const QRect down = edit_.DownButton()->geometry();
+  const QRect up = TSpinEditPeer::UpButton(edit_)->geometry();
+  const QRect down = TSpinEditPeer::DownButton(edit_)->geometry();
   EXPECT_TRUE(edit_.rect().contains(up));
   EXPECT_TRUE(edit_.rect().contains(down));
   EXPECT_GE(up.right(), edit_.width() - 4);

@@ -1,12 +1,12 @@
 // Window first: controls read only once their window has been painted.
 #include "ui/window_first.h"
 
-#include <QTest>
-#include <QWidget>
-#include <QWindow>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,9 +49,9 @@ TEST(WindowFirstTest, ControlsReadInTurnOnceTheWindowIsPainted) {
   EXPECT_THAT(log, ElementsAre("first shown", "second shown"));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
-  EXPECT_THAT(log, ElementsAre("first shown", "second shown", "first painted", "second painted",
-                               "first reads, window exposed: yes",
-                               "second reads, window exposed: yes"));
+  EXPECT_THAT(log,
+              ElementsAre("first shown", "second shown", "first painted", "second painted",
+                          "first reads, window exposed: yes", "second reads, window exposed: yes"));
 }
 
 TEST(WindowFirstTest, WithoutAHoldAControlReadsWhenShown) {
