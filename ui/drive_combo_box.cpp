@@ -32,7 +32,7 @@ QString Lowered(const std::string& bytes) {
 
 // The mount point stands where a drive letter would.
 QString DriveRowText(const platform::Drive& drive) {
-  const QString mount_point = DisplayName(drive.mount_point);
+  QString mount_point = DisplayName(drive.mount_point);
   const QString bracketed_label = QStringLiteral("[") + Lowered(drive.label) + QStringLiteral("]");
   switch (drive.type) {
     case platform::DriveType::kRemovable:

@@ -201,12 +201,13 @@ TEST_F(DrivePickTest, SetDriveWhoseDirectoryIsGoneChangesNothing) {
   const int rows = RowCount(list);
   std::filesystem::remove(two_ + "/sub");
 
+  int code = 0;  // stays 0 when no error is raised
   try {
     list.SetDrive(two_);
-    FAIL() << "no error";
   } catch (const InOutError& error) {
-    EXPECT_EQ(error.code(), 2);
+    code = error.code();
   }
+  EXPECT_EQ(code, 2);
   EXPECT_EQ(changes, 0);
   EXPECT_EQ(list.Directory(), one_);
   EXPECT_EQ(RowCount(list), rows);

@@ -30,7 +30,8 @@ class NumberDialogTest : public testing::Test {
       EXPECT_EQ(QApplication::activeModalWidget(), &dialog_);
       EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog_));
       act();
-      dismissed = !dialog_.isVisible();
+      // The analyzer loses the captured this inside Qt's slot object.
+      dismissed = !dialog_.isVisible();  // NOLINT(clang-analyzer-core.CallAndMessage)
       if (!dismissed) dialog_.reject();
     });
     dialog_.ShowModal();
