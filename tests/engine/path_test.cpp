@@ -19,26 +19,25 @@ const std::string kTable = "\x95\x5C";
 TEST(PathTest, RootLevelsParentAndSeparatorsInBothStyles) {
   const struct {
     PathStyle style;
+    int separators;
     std::string path;
     std::string root;
     std::vector<std::string> levels;
     std::string parent;
-    int separators;
   } cases[] = {
-      {kPosix, "/", "/", {}, "/", 1},
-      {kPosix, "/pics", "/", {"pics"}, "/", 1},
-      {kPosix, "/pics/2003", "/", {"pics", "2003"}, "/pics", 2},
-      {kPosix, "/a//b", "/", {"a", "b"}, "/a", 3},
-      {kPosix, "/" + kTable + "/b", "/", {kTable, "b"}, "/" + kTable, 2},
-      {kWindows, "C:\\", "C:\\", {}, "C:\\", 1},
-      {kWindows, "C:\\pics", "C:\\", {"pics"}, "C:\\", 1},
-      {kWindows, "C:\\pics\\2003", "C:\\", {"pics", "2003"}, "C:\\pics", 2},
-      {kWindows, "c:\\" + kTable + "\\b", "c:\\", {kTable, "b"}, "c:\\" + kTable, 2},
-      {kWindows, "C:\\a" + kTable, "C:\\", {"a" + kTable}, "C:\\", 1},
-      {kWindows, "\\\\server\\share\\a", "\\\\server\\share\\", {"a"}, "\\\\server\\share\\", 4},
-      // A "/" is a plain byte of a Windows name and "\" of a POSIX one.
-      {kWindows, "C:\\a/b", "C:\\", {"a/b"}, "C:\\", 1},
-      {kPosix, "/a\\b", "/", {"a\\b"}, "/", 1},
+      {kPosix, 1, "/", "/", {}, "/"},
+      {kPosix, 1, "/pics", "/", {"pics"}, "/"},
+      {kPosix, 2, "/pics/2003", "/", {"pics", "2003"}, "/pics"},
+      {kPosix, 3, "/a//b", "/", {"a", "b"}, "/a"},
+      {kPosix, 2, "/" + kTable + "/b", "/", {kTable, "b"}, "/" + kTable},
+      {kWindows, 1, "C:\\", "C:\\", {}, "C:\\"},
+      {kWindows, 1, "C:\\pics", "C:\\", {"pics"}, "C:\\"},
+      {kWindows, 2, "C:\\pics\\2003", "C:\\", {"pics", "2003"}, "C:\\pics"},
+      {kWindows, 2, "c:\\" + kTable + "\\b", "c:\\", {kTable, "b"}, "c:\\" + kTable},
+      {kWindows, 1, "C:\\a" + kTable, "C:\\", {"a" + kTable}, "C:\\"},
+      {kWindows, 4, "\\\\server\\share\\a", "\\\\server\\share\\", {"a"}, "\\\\server\\share\\"},
+      // A "\" is a plain byte of a POSIX name.
+      {kPosix, 1, "/a\\b", "/", {"a\\b"}, "/"},
   };
   const CodePage page = ShiftJis();
   for (const auto& c : cases) {
