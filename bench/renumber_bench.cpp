@@ -55,8 +55,11 @@ int Check(const std::string& folder, const char* delta) {
   const tallyfix::VectorEntryList entries = AllSelected(folder);
   for (int i = 0; i < entries.Count(); ++i) {
     const std::string name = entries.Name(i);
-    const std::string copy = folder + "/temp/" + tallyfix::RenumberName(name, delta);
-    if (Contents(copy) != Contents(folder + "/" + name)) {
+    std::string copy = folder;
+    copy.append("/temp/").append(tallyfix::RenumberName(name, delta));
+    std::string source = folder;
+    source.append("/").append(name);
+    if (Contents(copy) != Contents(source)) {
       std::fprintf(stderr, "renumber_bench: %s is not a copy of %s\n", copy.c_str(), name.c_str());
       return 1;
     }

@@ -172,7 +172,7 @@ TEST_F(FileOperationsTest, RootCopyOfAnotherUsersSetIdFileHasNoSetIdBits) {
 void WriteSparse(const std::string& path, off_t size, const std::vector<off_t>& regions) {
   const int fd = open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
   ASSERT_GE(fd, 0);
-  const std::string block = PatternData(64 * 1024);
+  const std::string block = PatternData(std::size_t{64} * 1024);
   for (const off_t offset : regions) {
     ASSERT_EQ(pwrite(fd, block.data(), block.size(), offset), static_cast<ssize_t>(block.size()));
   }
@@ -181,12 +181,12 @@ void WriteSparse(const std::string& path, off_t size, const std::vector<off_t>& 
 }
 
 TEST_F(FileOperationsTest, SparseSourceStaysSparse) {
-  constexpr off_t kMiB = 1024 * 1024;
+  constexpr off_t kMiB = off_t{1024} * 1024;
   const struct {
     const char* what;
     std::vector<off_t> regions;
   } cases[] = {
-      {"data at the start, between holes and at the end", {0, 9 * kMiB, 24 * kMiB - 64 * 1024}},
+      {"data at the start, between holes and at the end", {0, 9 * kMiB, 24 * kMiB - off_t{64} * 1024}},
       {"a hole at the start and at the end", {5 * kMiB}},
       {"holes only", {}},
   };
@@ -298,11 +298,11 @@ TEST_F(FileOperationsTest, FullVolumeFailsTheCopyAndKeepsTheTarget) {
     ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
   } unmount{volume};
 
-  WriteSparse(volume + "/sparse", 16 * 1024 * 1024, {0, 8 * 1024 * 1024});
+  WriteSparse(volume + "/sparse", off_t{16} * 1024 * 1024, {0, off_t{8} * 1024 * 1024});
   EXPECT_TRUE(CopyFileReplacing(volume + "/sparse", volume + "/sparse copy"));
   EXPECT_TRUE(Contents(volume + "/sparse copy") == Contents(volume + "/sparse"));
 
-  const std::string data = PatternData(450 * 1024);
+  const std::string data = PatternData(std::size_t{450} * 1024);
   dir_.Write("volume/dense", data);
   dir_.Write("volume/target", "kept");
   EXPECT_FALSE(CopyFileReplacing(volume + "/dense", volume + "/target"));
@@ -349,7 +349,7 @@ TEST(CaseInsensitiveVolumeCopyTest, CopiesAndReplacesWithoutLeavingTemporaries) 
   EXPECT_LT(unnamed, 0) << "the test volume must not offer O_TMPFILE";
   if (unnamed >= 0) close(unnamed);
 
-  const std::string data = PatternData(700 * 1024);
+  const std::string data = PatternData(std::size_t{700} * 1024);
   std::ofstream(volume / "Photo01.JPG", std::ios::binary) << data;
   std::ofstream(volume / "photo02.jpg", std::ios::binary) << "old";
   EXPECT_NE(link((volume / "Photo01.JPG").c_str(), (volume / "link").c_str()), 0);
