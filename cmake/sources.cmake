@@ -48,7 +48,7 @@ set(TALLYFIX_PLATFORM_TEST_SEAM_SOURCES
 set(TALLYFIX_UI_SOURCES
   ui/application.cpp ui/application.h
   ui/command_progress_window.cpp ui/command_progress_window.h
-  ui/command_run.cpp ui/command_run.h ui/command_run_testing.h
+  ui/command_run.cpp ui/command_run.h
   ui/dialog_placement.cpp ui/dialog_placement.h
   ui/directory_browser.h
   ui/directory_list_box.cpp
@@ -64,6 +64,7 @@ set(TALLYFIX_UI_SOURCES
   ui/main_window.cpp ui/main_window.h
   ui/name_order.cpp ui/name_order.h
   ui/number_dialog.cpp ui/number_dialog.h
+  ui/override_points.h
   ui/reading_wait_cursor.cpp ui/reading_wait_cursor.h
   ui/repeat_timer.cpp ui/repeat_timer.h
   ui/row_background.cpp ui/row_background.h
@@ -75,5 +76,8 @@ set(TALLYFIX_UI_SOURCES
   ui/window_font.cpp ui/window_font.h
   ui/window_frame.cpp ui/window_frame.h
 )
+
+# The same for the user interface.
+set(TALLYFIX_UI_TEST_SEAM_SOURCES ui/command_run_testing.cpp ui/command_run_testing.h)
 
 set(TALLYFIX_APP_SOURCES app/main.cpp)
