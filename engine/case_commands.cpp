@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/byte_text.h"
 #include "platform/case_mapping.h"
 #include "platform/directory_handle.h"
 #include "platform/move_entry.h"
@@ -118,10 +119,9 @@ class CaseMapping {
   unsigned char MapByte(unsigned char byte) const {
     // On a double-byte code page only the ASCII letters change.
     if (code_page_.IsDoubleByte()) {
-      const bool upper = letter_case_ == platform::LetterCase::kUpper;
-      if (upper && byte >= 'a' && byte <= 'z') return static_cast<unsigned char>(byte - 'a' + 'A');
-      if (!upper && byte >= 'A' && byte <= 'Z') return static_cast<unsigned char>(byte - 'A' + 'a');
-      return byte;
+      const auto c = static_cast<char>(byte);
+      return static_cast<unsigned char>(
+          letter_case_ == platform::LetterCase::kUpper ? AsciiUpper(c) : AsciiLower(c));
     }
     if (code_page_.IsUtf8()) {
       if (byte >= 0x80) return byte;

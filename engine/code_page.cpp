@@ -1,7 +1,5 @@
 #include "engine/code_page.h"
 
-#include <string>
-
 #include "platform/code_set.h"
 
 namespace tallyfix {
@@ -9,25 +7,19 @@ namespace {
 
 using Ranges = std::vector<std::pair<unsigned char, unsigned char>>;
 
+CodePage FromFacts(const platform::CodePageFacts& facts) {
+  switch (facts.kind) {
+    case platform::CodePageKind::kUtf8: return CodePage::Utf8();
+    case platform::CodePageKind::kDoubleByte: return CodePage::DoubleByte(facts.lead_ranges);
+    case platform::CodePageKind::kSingleByte: break;
+  }
+  return CodePage::SingleByte();
+}
+
 }  // namespace
 
-// The name compared in upper case without "-" and "_": "Shift_JIS" is "SHIFTJIS".
 CodePage CodePage::FromCodeSet(std::string_view code_set) {
-  std::string bare;
-  for (char c : code_set) {
-    if (c == '-' || c == '_') continue;
-    bare += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  }
-  if (bare == "UTF8") return CodePage::Utf8();
-  if (bare == "SHIFTJIS" || bare == "SJIS" || bare == "CP932" || bare == "WINDOWS31J") {
-    return CodePage::DoubleByte(Ranges{{0x81, 0x9F}, {0xE0, 0xFC}});
-  }
-  if (bare == "GBK" || bare == "GB2312" || bare == "CP936" || bare == "EUCKR" ||
-      bare == "CP949" || bare == "BIG5" || bare == "CP950" || bare == "BIG5HKSCS") {
-    return CodePage::DoubleByte(Ranges{{0x81, 0xFE}});
-  }
-  if (bare == "EUCJP") return CodePage::DoubleByte(Ranges{{0x8E, 0x8E}, {0xA1, 0xFE}});
-  return CodePage::SingleByte();
+  return FromFacts(platform::CodePageOfCodeSet(code_set));
 }
 
 CodePage CodePage::SingleByte() { return CodePage(Encoding::kSingleByte); }
@@ -44,7 +36,7 @@ CodePage CodePage::DoubleByte(const Ranges& lead_ranges) {
 }
 
 const CodePage& CodePage::System() {
-  static const CodePage system = FromCodeSet(platform::LocaleCodeSet());
+  static const CodePage system = FromFacts(platform::SystemCodePage());
   return system;
 }
 

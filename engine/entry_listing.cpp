@@ -2,40 +2,54 @@
 
 #include <utility>
 
+#include "platform/byte_text.h"
 #include "platform/directory_search.h"
 
 namespace tallyfix {
+namespace {
+
+// Every search of the engine: each name of one kind, in the system's order.
+void ForEachName(const std::string& directory, platform::EntryKind kind,
+                 const std::function<void(std::string_view)>& take) {
+  platform::DirectorySearch search(directory, kind);
+  std::string_view name;
+  while (search.Next(name)) take(name);
+}
+
+std::vector<std::string> Search(const std::string& directory, platform::EntryKind kind,
+                                const std::function<void(std::size_t)>& on_found = {}) {
+  std::vector<std::string> names;
+  ForEachName(directory, kind, [&](std::string_view name) {
+    names.emplace_back(name);
+    if (on_found) on_found(names.size());
+  });
+  return names;
+}
+
+}  // namespace
 
 void GetSubDirectories(const std::string& directory, EntryList& target) {
   target.Clear();
-  platform::DirectorySearch search(directory, platform::EntryKind::kDirectory);
-  std::vector<std::string> names;
-  std::string_view name;
-  while (search.Next(name)) names.emplace_back(name);
+  std::vector<std::string> names = Search(directory, platform::EntryKind::kDirectory);
   if (!names.empty()) target.AddMany(std::move(names));
 }
 
 std::vector<std::string> GetFiles(const std::string& directory,
                                   const std::function<void(std::size_t)>& on_found) {
-  platform::DirectorySearch search(directory, platform::EntryKind::kFile);
-  std::vector<std::string> names;
-  std::string_view name;
-  while (search.Next(name)) {
-    names.emplace_back(name);
-    if (on_found) on_found(names.size());
-  }
-  return names;
+  return Search(directory, platform::EntryKind::kFile, on_found);
 }
 
 void GetFiles(const std::string& directory, NameArena& names,
               const std::function<void(std::size_t)>& on_found) {
   names.Clear();
-  platform::DirectorySearch search(directory, platform::EntryKind::kFile);
-  std::string_view name;
-  while (search.Next(name)) {
+  ForEachName(directory, platform::EntryKind::kFile, [&](std::string_view name) {
     names.Add(name);
     if (on_found) on_found(names.Count());
-  }
+  });
+}
+
+std::vector<std::string> GetShownSubDirectories(const std::string& directory) {
+  return Search(directory, platform::EntryKind::kShownDirectory);
 }
 
 bool HasExecutableExtension(std::string_view name) {
@@ -44,9 +58,7 @@ bool HasExecutableExtension(std::string_view name) {
   const std::string_view extension = name.substr(dot);
   if (extension.size() != 4) return false;
   std::string lower(extension);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  for (char& c : lower) c = AsciiLower(c);
   return lower == ".exe" || lower == ".com" || lower == ".bat" || lower == ".pif";
 }
 

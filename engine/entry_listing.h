@@ -27,6 +27,11 @@ std::vector<std::string> GetFiles(const std::string& directory,
 void GetFiles(const std::string& directory, NameArena& names,
               const std::function<void(std::size_t)>& on_found = {});
 
+// The subdirectories of directory the system does not hide, in the system's
+// order: those the directory list shows. A directory that cannot be searched
+// gives none.
+std::vector<std::string> GetShownSubDirectories(const std::string& directory);
+
 // Whether a file shows the executable icon: its extension, from the last full
 // stop on, is ".exe", ".com", ".bat" or ".pif" in any case.
 bool HasExecutableExtension(std::string_view name);

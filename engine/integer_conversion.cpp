@@ -5,23 +5,17 @@
 #include <string_view>
 
 #include "engine/errors.h"
+#include "platform/byte_text.h"
 
 namespace tallyfix {
 namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 std::optional<std::int32_t> ParseHex(std::string_view digits) {
   if (digits.empty()) return std::nullopt;
   std::uint32_t value = 0;
   int significant = 0;
   for (char c : digits) {
-    const int digit = HexValue(c);
+    const int digit = HexDigitValue(c);
     if (digit < 0) return std::nullopt;
     if (significant > 0 || digit != 0) ++significant;
     if (significant > 8) return std::nullopt;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/name_split.h"
+#include "engine/path.h"
 #include "platform/directory_handle.h"
 #include "platform/file_operations.h"
 
@@ -21,7 +22,7 @@ void RenumberSelection(const std::string& shown_directory, const EntryList& entr
   // Opened once: a folder renamed or swapped meanwhile cannot redirect the
   // sources or the copies of later entries.
   const auto shown = platform::DirectoryHandle::Open(shown_directory);
-  const auto work_folder = shown.OpenWorkFolder("temp");
+  const auto work_folder = shown.OpenWorkFolder(std::string(kWorkFolderName));
   platform::RemoveStaleTemporaries(work_folder);
   const int count = entries.Count();
   const int total = CountSelected(entries, count);

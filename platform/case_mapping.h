@@ -1,4 +1,5 @@
-// Case mapping of single bytes and of Unicode characters by the user's locale.
+// Case mapping of single bytes and of Unicode characters by the system's code
+// page and the user's locale.
 #ifndef TALLYFIX_PLATFORM_CASE_MAPPING_H_
 #define TALLYFIX_PLATFORM_CASE_MAPPING_H_
 

@@ -6,8 +6,9 @@
 
 namespace tallyfix::platform {
 
-// Makes path the current directory. Returns 0, or the Windows error code of
-// the refusal; the current directory then stays as it was.
+// Makes path the current directory. Returns 0, or the system's error code of
+// the refusal in Windows numbering (the numbering the error messages follow);
+// the current directory then stays as it was.
 int ChangeCurrentDirectory(const std::string& path);
 
 // The full path of the current directory as the system reports it; empty

@@ -23,14 +23,14 @@ class DirectoryHandle {
 
   bool valid() const { return descriptor_ >= 0; }
 
-  // The work folder `name` inside this directory, made (0777 less the umask)
-  // when missing. A link of that name is followed only when it belongs to the
-  // user running the program or to this directory's owner, and never when it
-  // leads back to this directory; a refused link, or anything that is not a
-  // directory, gives an invalid handle.
+  // The work folder `name` inside this directory, made with the system's
+  // default access when missing. A link of that name is followed only when it
+  // belongs to the user running the program or to this directory's owner, and
+  // never when it leads back to this directory; a refused link, or anything
+  // that is not a directory, gives an invalid handle.
   DirectoryHandle OpenWorkFolder(const std::string& name) const;
 
-  // The operating system's handle, for the platform layer only.
+  // The system's handle, for the platform layer only.
   int descriptor() const { return descriptor_; }
 
  private:

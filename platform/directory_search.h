@@ -12,7 +12,9 @@ enum class EntryKind {
   // Every entry that is a directory after following links, hidden ones too,
   // except "." and "..".
   kDirectory,
-  // Regular files and links to them, hidden (leading ".") ones left out.
+  // kDirectory less those the system hides.
+  kShownDirectory,
+  // Regular files and links to them, those the system hides left out.
   kFile,
 };
 

@@ -26,15 +26,19 @@ bool IsDotOrDotDot(const char* name) {
   return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
+// The system's rule: a leading "." hides a name.
+bool IsHidden(const char* name) { return name[0] == '.'; }
+
 bool Matches(DIR* stream, const dirent& entry, EntryKind kind) {
   const char* name = entry.d_name;
-  if (kind == EntryKind::kDirectory) {
+  if (kind != EntryKind::kFile) {
     if (IsDotOrDotDot(name)) return false;
+    if (kind == EntryKind::kShownDirectory && IsHidden(name)) return false;
     if (entry.d_type == DT_DIR) return true;
     if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
     return FollowedType(stream, entry) == S_IFDIR;
   }
-  if (name[0] == '.') return false;
+  if (IsHidden(name)) return false;
   if (entry.d_type == DT_REG) return true;
   if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
   return FollowedType(stream, entry) == S_IFREG;

@@ -1,4 +1,4 @@
-// A made-up drive list in place of the mount table, for tests.
+// A made-up drive list in place of the system's, for tests.
 #ifndef TALLYFIX_PLATFORM_DRIVE_LIST_OVERRIDE_H_
 #define TALLYFIX_PLATFORM_DRIVE_LIST_OVERRIDE_H_
 

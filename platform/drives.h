@@ -1,5 +1,5 @@
-// The system's "drives": mounted volumes a person keeps files on, and the
-// current directory of each.
+// The system's drives: the volumes a person keeps files on, and the current
+// directory of each.
 #ifndef TALLYFIX_PLATFORM_DRIVES_H_
 #define TALLYFIX_PLATFORM_DRIVES_H_
 
@@ -11,15 +11,15 @@ namespace tallyfix::platform {
 enum class DriveType { kRemovable, kFixed, kCdRom, kRamDisk, kNetwork };
 
 struct Drive {
-  std::string mount_point;  // its identity and its "letter": "/", "/media/usb"
+  std::string mount_point;  // its identity and its "letter": its root, "C:\" or "/"
   DriveType type = DriveType::kFixed;
   std::string label;        // empty when none can be read
-  std::string connection;   // network drives: the mount source, "//server/share"
+  std::string connection;   // network drives: what they are connected to
 
   bool operator==(const Drive&) const = default;
 };
 
-// The drives of the mount table, ordered by mount point, "/" first.
+// The system's drives, ordered by mount point.
 std::vector<Drive> ReadDrives();
 
 // The drive a path lies on: the longest mount point of ReadDrives() that

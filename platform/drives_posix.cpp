@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/drive_list_override.h"
 #include "platform/drives.h"
 #include "platform/mount_table.h"
+#include "platform/override_points.h"
 
 namespace tallyfix::platform {
 namespace {
@@ -83,17 +83,6 @@ std::vector<Drive> ReadMountTable() {
   return DrivesFromMounts(ParseMountInfo(ReadWholeFile("/proc/self/mountinfo")), facts);
 }
 
-std::optional<std::vector<Drive>>& DriveListOverride() {
-  static std::optional<std::vector<Drive>> drives;
-  return drives;
-}
-
-// Directories entered in this process, the latest last.
-std::vector<std::string>& EnteredDirectories() {
-  static std::vector<std::string> directories;
-  return directories;
-}
-
 // The drive list without a copy: the tests' made-up one, else the mount table
 // read once.
 const std::vector<Drive>& Drives() {
@@ -129,20 +118,6 @@ void RememberEnteredDirectory(const std::string& directory) {
   std::vector<std::string>& entered = EnteredDirectories();
   std::erase(entered, directory);
   entered.push_back(directory);
-}
-
-ScopedDriveList::ScopedDriveList(std::vector<Drive> drives)
-    : previous_drives_(std::move(DriveListOverride())),
-      previous_entered_(std::move(EnteredDirectories())) {
-  std::sort(drives.begin(), drives.end(),
-            [](const Drive& a, const Drive& b) { return a.mount_point < b.mount_point; });
-  DriveListOverride() = std::move(drives);
-  EnteredDirectories().clear();
-}
-
-ScopedDriveList::~ScopedDriveList() {
-  DriveListOverride() = std::move(previous_drives_);
-  EnteredDirectories() = std::move(previous_entered_);
 }
 
 }  // namespace tallyfix::platform

@@ -8,8 +8,8 @@
 
 namespace tallyfix::platform {
 
-// Creates the directory `name` in folder with the default permissions (less
-// the umask).
+// Creates the directory `name` in folder with the system's default access
+// for a new folder.
 bool MakeDirectory(const DirectoryHandle& folder, const std::string& name);
 // The same for a path.
 bool MakeDirectory(const std::string& path);
@@ -19,10 +19,10 @@ bool MakeDirectory(const std::string& path);
 // file beside the target first and is then renamed over it, so the target
 // never holds a partial copy; a temporary that needs a name is called
 // "<target_name>.tallyfix-copy-<process id>", visible, and removed on
-// failure. Keeps the mode without the set-user-ID and set-group-ID bits, the
-// modification time and the holes of a sparse file. Fails for anything but a
-// regular file (never blocks on a FIFO or device) and when the target is the
-// source itself.
+// failure. Keeps the access rights (never those that would run the copy as
+// another user), the modification time and the unwritten ranges of a sparse
+// file. Fails for anything but an ordinary file (never blocks on a pipe or a
+// device) and when the target is the source itself.
 bool CopyFileReplacing(const DirectoryHandle& source_folder, const std::string& source_name,
                        const DirectoryHandle& target_folder, const std::string& target_name);
 // The same for two paths.

@@ -4,19 +4,10 @@
 #include <array>
 #include <map>
 
+#include "platform/byte_text.h"
+
 namespace tallyfix::platform {
 namespace {
-
-std::vector<std::string_view> SplitFields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  std::size_t start = 0;
-  while (start < line.size()) {
-    const std::size_t end = std::min(line.find(' ', start), line.size());
-    if (end > start) fields.push_back(line.substr(start, end - start));
-    start = end + 1;
-  }
-  return fields;
-}
 
 // Kernel and system file systems nobody keeps files on.
 bool IsSystemType(std::string_view fs_type) {
@@ -76,18 +67,13 @@ std::string UnescapeOctal(std::string_view text) {
 }
 
 std::string UnescapeHex(std::string_view text) {
-  const auto hex_value = [](char digit) {
-    if (digit >= '0' && digit <= '9') return digit - '0';
-    if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
-    if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
-    return -1;
-  };
   std::string result;
   result.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x' &&
-        hex_value(text[i + 2]) >= 0 && hex_value(text[i + 3]) >= 0) {
-      result.push_back(static_cast<char>(hex_value(text[i + 2]) * 16 + hex_value(text[i + 3])));
+        HexDigitValue(text[i + 2]) >= 0 && HexDigitValue(text[i + 3]) >= 0) {
+      result.push_back(
+          static_cast<char>(HexDigitValue(text[i + 2]) * 16 + HexDigitValue(text[i + 3])));
       i += 3;
       continue;
     }
@@ -98,11 +84,8 @@ std::string UnescapeHex(std::string_view text) {
 
 std::vector<MountEntry> ParseMountInfo(std::string_view text) {
   std::vector<MountEntry> mounts;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = std::min(text.find('\n', start), text.size());
-    const std::vector<std::string_view> fields = SplitFields(text.substr(start, end - start));
-    start = end + 1;
+  for (const std::string_view line : SplitNonEmpty(text, '\n')) {
+    const std::vector<std::string_view> fields = SplitNonEmpty(line, ' ');
     // id, parent, device, root, mount point, options, optional fields..., "-",
     // type, source, super options.
     const auto separator = std::find(fields.begin(), fields.end(), "-");

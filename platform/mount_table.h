@@ -1,4 +1,4 @@
-// The mount table's text and the drives it describes.
+// POSIX backend only: the mount table's text and the drives it describes.
 #ifndef TALLYFIX_PLATFORM_MOUNT_TABLE_H_
 #define TALLYFIX_PLATFORM_MOUNT_TABLE_H_
 

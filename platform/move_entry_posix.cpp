@@ -8,14 +8,11 @@
 #include <cstdio>
 
 #include "platform/intermediate_names.h"
-#include "platform/move_entry_testing.h"
+#include "platform/override_points.h"
 #include "platform/path_parts.h"
 
 namespace tallyfix::platform {
 namespace {
-
-SameEntryCheck same_entry_check_for_testing = nullptr;
-CaseStepHook case_step_hook_for_testing = nullptr;
 
 // Moves without ever replacing: 0 or the errno of the failure.
 int MoveWithoutReplacing(int folder, const char* from, const char* to) {
@@ -43,7 +40,7 @@ bool IsSameEntryOnDisk(int folder, const char* first_name, const char* second_na
 
 bool IsSameEntry(int folder, const char* first_name, const char* second_name) {
   const SameEntryCheck check =
-      same_entry_check_for_testing != nullptr ? same_entry_check_for_testing : IsSameEntryOnDisk;
+      SameEntryCheckOverride() != nullptr ? SameEntryCheckOverride() : IsSameEntryOnDisk;
   return check(folder, first_name, second_name);
 }
 
@@ -51,17 +48,14 @@ bool IsSameEntry(int folder, const char* first_name, const char* second_name) {
 // so the name goes through an intermediate name; when the second step fails
 // the entry gets its original name back. The intermediate name is visible and
 // holds the original one, so an interruption never hides the entry.
-bool ChangeCaseThroughIntermediateName(int folder, const std::string& from,
-                                       const std::string& to) {
+bool ChangeCaseThroughIntermediateName(int folder, const std::string& from, const std::string& to) {
   constexpr int kAttempts = 100;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     const std::string intermediate = CaseIntermediateName(from, attempt);
     const int error = MoveWithoutReplacing(folder, from.c_str(), intermediate.c_str());
     if (error == EEXIST) continue;
     if (error != 0) return false;
-    if (case_step_hook_for_testing != nullptr) {
-      case_step_hook_for_testing(folder, intermediate.c_str());
-    }
+    if (CaseStepHookOverride() != nullptr) CaseStepHookOverride()(folder, intermediate.c_str());
     if (MoveWithoutReplacing(folder, intermediate.c_str(), to.c_str()) == 0) return true;
     MoveWithoutReplacing(folder, intermediate.c_str(), from.c_str());
     return false;
@@ -70,10 +64,6 @@ bool ChangeCaseThroughIntermediateName(int folder, const std::string& from,
 }
 
 }  // namespace
-
-void SetSameEntryCheckForTesting(SameEntryCheck check) { same_entry_check_for_testing = check; }
-
-void SetCaseStepHookForTesting(CaseStepHook hook) { case_step_hook_for_testing = hook; }
 
 bool MoveEntry(const DirectoryHandle& folder, const std::string& from, const std::string& to) {
   if (!folder.valid()) return false;

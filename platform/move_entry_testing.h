@@ -5,11 +5,11 @@
 #ifndef TALLYFIX_PLATFORM_MOVE_ENTRY_TESTING_H_
 #define TALLYFIX_PLATFORM_MOVE_ENTRY_TESTING_H_
 
+#include "platform/override_points.h"
+
 namespace tallyfix::platform {
 
-// Names are relative to the folder, given by its descriptor.
-using SameEntryCheck = bool (*)(int folder, const char* first_name, const char* second_name);
-using CaseStepHook = void (*)(int folder, const char* intermediate_name);
+// Names are relative to the folder, given by its system handle.
 
 // Replaces the check; nullptr puts the file system's answer back.
 void SetSameEntryCheckForTesting(SameEntryCheck check);

@@ -1,4 +1,5 @@
-// A path split into the folder that holds an entry and the entry's name.
+// POSIX backend only: a path split into the folder that holds an entry and
+// the entry's name.
 #ifndef TALLYFIX_PLATFORM_PATH_PARTS_H_
 #define TALLYFIX_PLATFORM_PATH_PARTS_H_
 

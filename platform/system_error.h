@@ -1,4 +1,5 @@
-// Translation of the operating system's error numbers to Windows error codes.
+// POSIX backend only: translation of errno values to the Windows error codes
+// of the same meaning, the numbering the error messages follow.
 #ifndef TALLYFIX_PLATFORM_SYSTEM_ERROR_H_
 #define TALLYFIX_PLATFORM_SYSTEM_ERROR_H_
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <utility>
 
-#include "ui/command_run_testing.h"
+#include "ui/override_points.h"
 
 namespace tallyfix {
 namespace {
@@ -15,11 +15,6 @@ namespace {
 // Between entries events are handled at most this often, so a command over
 // many small entries spends next to nothing on them.
 constexpr qint64 kEventIntervalMs = 20;
-
-std::function<void()>& BeforeEntryHook() {
-  static std::function<void()> hook;
-  return hook;
-}
 
 bool IsInput(QEvent::Type type) {
   switch (type) {
@@ -43,8 +38,9 @@ bool IsInput(QEvent::Type type) {
 
 }  // namespace
 
-void SetBeforeEntryHookForTesting(std::function<void()> hook) {
-  BeforeEntryHook() = std::move(hook);
+std::function<void()>& BeforeEntryHook() {
+  static std::function<void()> hook;
+  return hook;
 }
 
 CommandRun::CommandRun(QWidget* owner) : owner_(owner) {

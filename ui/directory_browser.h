@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/shown_directory.h"
 #include "platform/drives.h"
 #include "ui/directory_rows.h"
 
@@ -74,12 +75,10 @@ class TDirectoryListBox : public QListView {
 
  private:
   void BuildRows();
-  // Enters path, makes it D, rebuilds the rows and raises the change event.
-  void MoveTo(const std::string& path);
   void RaiseChange();
 
   DirectoryRowsModel* rows_;
-  std::string directory_;
+  ShownDirectory directory_;
   std::function<void()> on_change_;
 };
 

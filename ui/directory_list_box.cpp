@@ -10,9 +10,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/current_directory.h"
-#include "platform/directory_search.h"
-#include "platform/drives.h"
 #include "ui/directory_rows_model.h"
 #include "ui/error_box.h"
 #include "ui/row_background.h"
@@ -68,21 +65,10 @@ class DirectoryRowDelegate : public QStyledItemDelegate {
   }
 };
 
-// The subdirectories the tree shows: a leading "." is the hidden attribute here.
-std::vector<std::string> VisibleSubdirectoryNames(const std::string& directory) {
-  std::vector<std::string> names;
-  platform::DirectorySearch search(directory, platform::EntryKind::kDirectory);
-  std::string_view name;
-  while (search.Next(name)) {
-    if (name.front() != '.') names.emplace_back(name);
-  }
-  return names;
-}
-
 }  // namespace
 
 TDirectoryListBox::TDirectoryListBox(QWidget* parent)
-    : QListView(parent), rows_(new DirectoryRowsModel(this)), directory_(CurrentDirectory()) {
+    : QListView(parent), rows_(new DirectoryRowsModel(this)) {
   setModel(rows_);
   setItemDelegate(new DirectoryRowDelegate(this));
   setUniformItemSizes(true);
@@ -92,11 +78,10 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent)
   RunWhenOnScreen(*this, [this] { BuildRows(); });
 }
 
-const std::string& TDirectoryListBox::Directory() const { return directory_; }
+const std::string& TDirectoryListBox::Directory() const { return directory_.Path(); }
 
 void TDirectoryListBox::SetDrive(const std::string& drive) {
-  if (drive == platform::DriveOfPath(directory_)) return;
-  MoveTo(platform::DriveCurrentDirectory(drive));
+  if (directory_.EnterDrive(drive)) Rebuild();
 }
 
 void TDirectoryListBox::Rebuild() {
@@ -105,10 +90,11 @@ void TDirectoryListBox::Rebuild() {
 }
 
 void TDirectoryListBox::OpenRow(int row) {
-  const int levels = LevelCount(directory_);
+  const int levels = LevelCount(Directory());
   if (row < 0 || row >= rows_->rowCount() || row == levels - 1) return;
-  MoveTo(row < levels ? LevelPath(directory_, row)
-                      : (directory_ == "/" ? "" : directory_) + "/" + rows_->Row(row).name);
+  directory_.Enter(row < levels ? directory_.LevelPath(row)
+                                : directory_.SubdirectoryPath(rows_->Row(row).name));
+  Rebuild();
 }
 
 void TDirectoryListBox::SetOnChange(std::function<void()> on_change) {
@@ -131,20 +117,13 @@ void TDirectoryListBox::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TDirectoryListBox::BuildRows() {
-  rows_->SetRows(
-      DirectoryRows(directory_, SortedForDisplay(VisibleSubdirectoryNames(directory_))));
-  if (const int levels = LevelCount(directory_); levels > 0) {
+  rows_->SetRows(DirectoryRows(Directory(), SortedForDisplay(directory_.ShownSubdirectories())));
+  if (const int levels = LevelCount(Directory()); levels > 0) {
     setCurrentIndex(rows_->index(levels - 1));
     // Levels come first, so from the top D's row is usually in sight already.
     scrollToTop();
     if (isVisible()) scrollTo(currentIndex());
   }
-}
-
-void TDirectoryListBox::MoveTo(const std::string& path) {
-  EnterDirectory(path);
-  directory_ = CurrentDirectory();
-  Rebuild();
 }
 
 void TDirectoryListBox::RaiseChange() {

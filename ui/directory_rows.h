@@ -11,7 +11,7 @@ namespace tallyfix {
 enum class FolderIcon { kOpen, kCurrent, kClosed };
 
 struct DirectoryRow {
-  std::string name;  // raw bytes; "/" for the root
+  std::string name;  // raw bytes; the root with its separator
   FolderIcon icon = FolderIcon::kClosed;
   int icon_left = 0;  // pixels from the row's left edge
 };
@@ -24,10 +24,6 @@ std::vector<DirectoryRow> DirectoryRows(const std::string& directory,
 
 // How many rows of DirectoryRows are levels.
 int LevelCount(const std::string& directory);
-
-// The directory of level row `level`: the root for 0, else the path up to the
-// separator that ends that level.
-std::string LevelPath(const std::string& directory, int level);
 
 // Subdirectory names in the order the list shows them: the system's string
 // order, ignoring case.

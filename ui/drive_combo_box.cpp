@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "engine/case_commands.h"
-#include "engine/current_directory.h"
+#include "engine/shown_directory.h"
 #include "ui/display_name.h"
 #include "ui/error_box.h"
 #include "ui/row_background.h"
@@ -107,7 +107,7 @@ class DriveRowDelegate : public QStyledItemDelegate {
 }  // namespace
 
 TDriveComboBox::TDriveComboBox(QWidget* parent)
-    : QComboBox(parent), drive_(platform::DriveOfPath(CurrentDirectory())) {
+    : QComboBox(parent), drive_(ShownDirectory().Drive()) {
   setEditable(false);
   setItemDelegate(new DriveRowDelegate(this));
   connect(this, &QComboBox::activated, this,

@@ -7,8 +7,6 @@
 
 #include "engine/current_directory.h"
 #include "engine/entry_listing.h"
-#include "platform/current_directory.h"
-#include "platform/drives.h"
 #include "ui/entry_list_model.h"
 #include "ui/entry_row_delegate.h"
 #include "ui/error_box.h"
@@ -18,8 +16,7 @@
 
 namespace tallyfix {
 
-TFileListBox::TFileListBox(QWidget* parent)
-    : QListView(parent), model_(new EntryListModel(this)), directory_(CurrentDirectory()) {
+TFileListBox::TFileListBox(QWidget* parent) : QListView(parent), model_(new EntryListModel(this)) {
   setModel(model_);
   setItemDelegate(new EntryRowDelegate(this));
   setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -77,27 +74,24 @@ void TFileListBox::AddMany(std::vector<std::string> names) {
   ShowSorted(false);
 }
 
-const std::string& TFileListBox::Directory() const { return directory_; }
+const std::string& TFileListBox::Directory() const { return directory_.Path(); }
 
 void TFileListBox::SetDrive(const std::string& drive) {
-  if (platform::DriveOfPath(directory_) == drive) return;
-  MoveTo(platform::DriveCurrentDirectory(drive));
+  if (directory_.EnterDrive(drive)) ReadDirectory();
 }
 
 void TFileListBox::SetDirectory(const std::string& path) {
-  const std::string previous = CurrentDirectory();
-  EnterDirectory(path);
-  // Back where it was; a vanished previous directory is no reason to refuse
-  // the new one.
-  if (!previous.empty()) platform::ChangeCurrentDirectory(previous);
-  if (path != directory_) MoveTo(path);
+  EnterDirectoryAndReturn(path);
+  if (path == directory_.Path()) return;
+  directory_.Enter(path);
+  ReadDirectory();
 }
 
 void TFileListBox::ReadDirectory() {
   if (!HasWindow()) return;
-  EnterDirectory(directory_);
   ReadingWaitCursor cursor;
-  GetFiles(".", read_names_, [&cursor](std::size_t found) { cursor.EntryPlaced(found - 1); });
+  directory_.ReadFiles(read_names_,
+                       [&cursor](std::size_t found) { cursor.EntryPlaced(found - 1); });
   ShowSorted(true);
 }
 
@@ -125,7 +119,7 @@ void TFileListBox::showEvent(QShowEvent* event) {
 }
 
 QItemSelectionModel::SelectionFlags TFileListBox::selectionCommand(const QModelIndex& index,
-                                                                  const QEvent* event) const {
+                                                                   const QEvent* event) const {
   QItemSelectionModel::SelectionFlags command = QListView::selectionCommand(index, event);
   if (event != nullptr && event->type() == QEvent::MouseButtonPress) {
     const Qt::KeyboardModifiers modifiers = static_cast<const QMouseEvent*>(event)->modifiers();
@@ -163,12 +157,6 @@ void TFileListBox::ShowSorted(bool with_icons) {
   model_->Reset(read_names_, rows_);
   read_names_.Clear();
   rows_.clear();
-}
-
-void TFileListBox::MoveTo(const std::string& path) {
-  EnterDirectory(path);
-  directory_ = CurrentDirectory();
-  ReadDirectory();
 }
 
 }  // namespace tallyfix

@@ -10,6 +10,7 @@
 
 #include "engine/entry_list.h"
 #include "engine/name_arena.h"
+#include "engine/shown_directory.h"
 #include "ui/entry_list_model.h"
 
 class QShowEvent;
@@ -62,15 +63,13 @@ class TFileListBox : public QListView, public EntryList {
   // Replaces every entry with read_names_ in sorted order, with their file
   // icons or none.
   void ShowSorted(bool with_icons);
-  // Enters path, makes it the list's directory and reads it.
-  void MoveTo(const std::string& path);
 
   EntryListModel* model_;
   // Buffers of the next fill, kept from one fill to the next.
   NameArena read_names_;
   std::vector<std::uint32_t> order_;
   std::vector<EntryListModel::Row> rows_;
-  std::string directory_;
+  ShownDirectory directory_;
   bool shown_before_ = false;
   // The selection as per-row flags, valid while selection_read_: set empty
   // by a reset of the rows, kept by each change of the selection, dropped by

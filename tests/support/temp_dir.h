@@ -6,21 +6,31 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
-
-#include <stdlib.h>
 
 namespace tallyfix {
 
 class TempDir {
  public:
+  // A new directory of a random name, open to its owner only, made with the
+  // standard library alone so that it works on every system.
   TempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tallyfix-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const std::filesystem::path candidate =
+          base / ("tallyfix-test-" + std::to_string(random()) + std::to_string(random()));
+      // False without an error: the name is taken, try another.
+      if (std::filesystem::create_directory(candidate)) {
+        std::filesystem::permissions(candidate, std::filesystem::perms::owner_all);
+        path_ = candidate.string();
+        return;
+      }
+    }
+    throw std::runtime_error("no free name for a temporary directory");
   }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
