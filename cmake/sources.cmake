@@ -62,6 +62,7 @@ set(TALLYFIX_UI_SOURCES
   ui/error_box.cpp ui/error_box.h
   ui/file_list_box.cpp ui/file_list_box.h
   ui/main_window.cpp ui/main_window.h
+  ui/name_batch_worker.cpp ui/name_batch_worker.h
   ui/name_order.cpp ui/name_order.h
   ui/number_dialog.cpp ui/number_dialog.h
   ui/override_points.h

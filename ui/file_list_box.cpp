@@ -71,7 +71,8 @@ void TFileListBox::AddMany(std::vector<std::string> names) {
   }
   read_names_.Clear();
   for (const std::string& name : names) read_names_.Add(name);
-  ShowSorted(false);
+  NameOrder::System().Order(read_names_, order_);
+  ShowInOrder(false);
 }
 
 const std::string& TFileListBox::Directory() const { return directory_.Path(); }
@@ -90,9 +91,13 @@ void TFileListBox::SetDirectory(const std::string& path) {
 void TFileListBox::ReadDirectory() {
   if (!HasWindow()) return;
   ReadingWaitCursor cursor;
-  directory_.ReadFiles(read_names_,
-                       [&cursor](std::size_t found) { cursor.EntryPlaced(found - 1); });
-  ShowSorted(true);
+  NameOrder::Sorting sorting(NameOrder::System());
+  directory_.ReadFiles(read_names_, [&](std::size_t found) {
+    cursor.EntryPlaced(found - 1);
+    sorting.Add(read_names_.At(found - 1));
+  });
+  sorting.Finish(read_names_, order_);
+  ShowInOrder(true);
 }
 
 void TFileListBox::selectionChanged(const QItemSelection& selected,
@@ -142,8 +147,7 @@ void TFileListBox::ReadSelection() const {
 
 bool TFileListBox::HasWindow() const { return testAttribute(Qt::WA_WState_Created); }
 
-void TFileListBox::ShowSorted(bool with_icons) {
-  NameOrder::System().Order(read_names_, order_);
+void TFileListBox::ShowInOrder(bool with_icons) {
   rows_.clear();
   rows_.reserve(order_.size());
   for (const std::uint32_t index : order_) {

@@ -60,9 +60,9 @@ class TFileListBox : public QListView, public EntryList {
   // Reads every selected row into selection_flags_ in one pass over the
   // selection's ranges.
   void ReadSelection() const;
-  // Replaces every entry with read_names_ in sorted order, with their file
-  // icons or none.
-  void ShowSorted(bool with_icons);
+  // Replaces every entry with read_names_ in order_, with their file icons
+  // or none.
+  void ShowInOrder(bool with_icons);
 
   EntryListModel* model_;
   // Buffers of the next fill, kept from one fill to the next.

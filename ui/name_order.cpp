@@ -7,9 +7,12 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <future>
 #include <iterator>
+#include <utility>
 
 #include "ui/display_name.h"
+#include "ui/name_batch_worker.h"
 
 namespace tallyfix {
 
@@ -41,6 +44,9 @@ Iterator FirstNotBefore(Iterator first, Iterator last, const Predicate& before) 
   while (bound <= last - first && before(first[bound - 1])) bound *= 2;
   return std::partition_point(first + bound / 2, first + std::min(bound - 1, last - first), before);
 }
+
+// Below this many keys on either side, a second thread costs more than it saves.
+constexpr std::ptrdiff_t kKeysWorthAThread = 4096;
 
 // Sorts keys by their heads, then keys of equal heads by less. In place: a
 // radix sort's second buffer of keys would be the largest block of a fill.
@@ -219,25 +225,41 @@ void NameOrder::SortedIndices(std::uint32_t count, std::size_t total_bytes,
   std::vector<Key> keys;
   keys.reserve(count);
   for (std::uint32_t i = 0; i < count; ++i) keys.push_back(MakeKey(name_at(i), i, scratch));
+  SortKeys(keys, scratch, name_at, order);
+}
+
+template <typename NameAt>
+void NameOrder::SortKeys(std::vector<Key>& keys, const Scratch& scratch, const NameAt& name_at,
+                         std::vector<std::uint32_t>& order) const {
   const auto less = [&](const Key& x, const Key& y) { return Compare(x, y, scratch, name_at) < 0; };
 
   // Wholly ranked names sort without the collator, the others by their sort
-  // keys where those agree with it; one merge joins the two runs.
+  // keys where those agree with it; one merge joins the two runs. The two
+  // sorts share nothing but read-only keys, so they may run side by side.
   const auto decoded =
       std::partition(keys.begin(), keys.end(), [](const Key& key) { return key.Whole(); });
-  SortByHeads(keys.begin(), decoded, less);
-  if (scratch.by_sort_key) {
-    const std::vector<QCollatorSortKey>& sort_keys = scratch.sort_keys;
-    std::sort(decoded, keys.end(), [&](const Key& x, const Key& y) {
-      const int result = sort_keys[static_cast<std::size_t>(x.decoded)].compare(
-          sort_keys[static_cast<std::size_t>(y.decoded)]);
-      return result != 0 ? result < 0 : name_at(x.index) < name_at(y.index);
-    });
+  const auto sort_decoded = [&] {
+    if (scratch.by_sort_key) {
+      const std::vector<QCollatorSortKey>& sort_keys = scratch.sort_keys;
+      std::sort(decoded, keys.end(), [&](const Key& x, const Key& y) {
+        const int result = sort_keys[static_cast<std::size_t>(x.decoded)].compare(
+            sort_keys[static_cast<std::size_t>(y.decoded)]);
+        return result != 0 ? result < 0 : name_at(x.index) < name_at(y.index);
+      });
+    } else {
+      std::sort(decoded, keys.end(), less);
+    }
+  };
+  if (decoded - keys.begin() >= kKeysWorthAThread && keys.end() - decoded >= kKeysWorthAThread) {
+    std::future<void> decoded_sorted = std::async(std::launch::async, sort_decoded);
+    SortByHeads(keys.begin(), decoded, less);
+    decoded_sorted.get();
   } else {
-    std::sort(decoded, keys.end(), less);
+    SortByHeads(keys.begin(), decoded, less);
+    sort_decoded();
   }
   order.clear();
-  order.reserve(count);
+  order.reserve(keys.size());
   const auto take = [&order](auto from, auto to) {
     for (; from != to; ++from) order.push_back(from->index);
   };
@@ -259,6 +281,36 @@ void NameOrder::SortedIndices(std::uint32_t count, std::size_t total_bytes,
 void NameOrder::Order(const NameArena& names, std::vector<std::uint32_t>& order) const {
   SortedIndices(static_cast<std::uint32_t>(names.Count()), names.Bytes(),
                 [&](std::uint32_t i) { return names.At(i); }, order);
+}
+
+struct NameOrder::Sorting::State {
+  explicit State(const NameOrder& name_order)
+      : order(name_order),
+        worker([this](const NameArena& batch, std::uint32_t first) {
+          for (std::uint32_t i = 0; i < batch.Count(); ++i) {
+            keys.push_back(order.MakeKey(batch.At(i), first + i, scratch));
+          }
+        }) {
+    scratch.by_sort_key = order.sort_keys_agree_;
+  }
+
+  const NameOrder& order;
+  Scratch scratch;
+  std::vector<Key> keys;
+  // Last, so that it stops before what it fills goes.
+  NameBatchWorker worker;
+};
+
+NameOrder::Sorting::Sorting(const NameOrder& order) : state_(std::make_unique<State>(order)) {}
+
+NameOrder::Sorting::~Sorting() = default;
+
+void NameOrder::Sorting::Add(std::string_view name) { state_->worker.Add(name); }
+
+void NameOrder::Sorting::Finish(const NameArena& names, std::vector<std::uint32_t>& order) {
+  state_->worker.Finish();
+  state_->order.SortKeys(state_->keys, state_->scratch,
+                         [&](std::uint32_t i) { return names.At(i); }, order);
 }
 
 void NameOrder::Sort(std::vector<std::string>& names) const {

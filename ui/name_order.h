@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,25 @@ class NameOrder {
   // The indices of names in sorted order, into order (its buffer reused).
   void Order(const NameArena& names, std::vector<std::uint32_t>& order) const;
 
+  // An Order begun while the names are still being read: their keys are
+  // made on a second thread as they come.
+  class Sorting {
+   public:
+    explicit Sorting(const NameOrder& order);
+    ~Sorting();
+    Sorting(const Sorting&) = delete;
+    Sorting& operator=(const Sorting&) = delete;
+
+    // Names in reading order: the nth added is names' nth in Finish.
+    void Add(std::string_view name);
+    // As Order, for the names added.
+    void Finish(const NameArena& names, std::vector<std::uint32_t>& order);
+
+   private:
+    struct State;
+    std::unique_ptr<State> state_;
+  };
+
  private:
   struct Key;
   struct Scratch;
@@ -38,6 +58,9 @@ class NameOrder {
   static int RankOrder(const Key& a, const Key& b, const Scratch& scratch);
   template <typename NameAt>
   int Compare(const Key& a, const Key& b, const Scratch& scratch, const NameAt& name_at) const;
+  template <typename NameAt>
+  void SortKeys(std::vector<Key>& keys, const Scratch& scratch, const NameAt& name_at,
+                std::vector<std::uint32_t>& order) const;
   template <typename NameAt>
   void SortedIndices(std::uint32_t count, std::size_t total_bytes, const NameAt& name_at,
                      std::vector<std::uint32_t>& order) const;

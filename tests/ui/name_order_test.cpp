@@ -113,6 +113,33 @@ TEST(NameOrderTest, OrderOfAnArenaIsTheSortedOrder) {
   }
 }
 
+// Enough names for the keys to be made on the second thread while names are
+// still added, and for both sorts to run side by side.
+TEST(NameOrderTest, SortingBegunWhileReadingGivesTheSortedOrder) {
+  std::vector<std::string> names;
+  for (const std::string& built : BuiltNames()) {
+    for (int copy = 0; copy < 24; ++copy) names.push_back(built + std::to_string(copy));
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  std::reverse(names.begin(), names.end());
+  for (const char* name : {"C", "en_US", "ja_JP"}) {
+    const QLocale locale(QString::fromLatin1(name));
+    const NameOrder order(locale);
+    NameArena arena;
+    NameOrder::Sorting sorting(order);
+    for (const std::string& entry : names) {
+      arena.Add(entry);
+      sorting.Add(entry);
+    }
+    std::vector<std::uint32_t> indices = {7, 7, 7};
+    sorting.Finish(arena, indices);
+    std::vector<std::string> sorted;
+    for (const std::uint32_t index : indices) sorted.emplace_back(arena.At(index));
+    EXPECT_EQ(sorted, ReferenceOrder(locale, names)) << name;
+  }
+}
+
 TEST(NameOrderTest, CaseInsensitiveCharacterByCharacter) {
   for (const char* name : {"C", "en_US"}) {
     const NameOrder order{QLocale(QString::fromLatin1(name))};
