@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -63,6 +64,10 @@ int Fill(int argc, char** argv, const std::string& directory) {
   tallyfix::TFileListBox list;
   list.resize(177, 153);
   list.show();
+  // The program's window paints its captions before any fill, loading the
+  // fonts the rows use; without them the first painted row would time that.
+  QLabel captions(QStringLiteral("小→大文字 大→小文字 数値加減 ABC abc 0123"));
+  captions.show();
   QApplication::processEvents();
   const long empty_kib = tallyfix::bench::PeakResidentKib();
   try {
