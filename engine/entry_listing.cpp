@@ -1,5 +1,7 @@
 #include "engine/entry_listing.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "platform/byte_text.h"
@@ -9,21 +11,33 @@ namespace tallyfix {
 namespace {
 
 // Every search of the engine: each name of one kind, in the system's order.
-void ForEachName(const std::string& directory, platform::EntryKind kind,
+void ForEachName(platform::DirectorySearch& search,
                  const std::function<void(std::string_view)>& take) {
-  platform::DirectorySearch search(directory, kind);
   std::string_view name;
   while (search.Next(name)) take(name);
 }
 
 std::vector<std::string> Search(const std::string& directory, platform::EntryKind kind,
                                 const std::function<void(std::size_t)>& on_found = {}) {
+  platform::DirectorySearch search(directory, kind);
   std::vector<std::string> names;
-  ForEachName(directory, kind, [&](std::string_view name) {
+  ForEachName(search, [&](std::string_view name) {
     names.emplace_back(name);
     if (on_found) on_found(names.size());
   });
   return names;
+}
+
+// Makes room for the names a directory of this size may hold. Room never
+// written to costs no memory, so the guess leans high; a low one only lets the
+// arena grow as it would have.
+void MakeRoomFor(std::uint64_t directory_bytes, NameArena& names) {
+  constexpr std::uint64_t kSmallestEntryBytes = 12;
+  constexpr std::uint64_t kMostNames = std::uint64_t{4} << 20;
+  constexpr std::size_t kNameBytes = 24;
+  const auto count = static_cast<std::size_t>(
+      std::min(directory_bytes / kSmallestEntryBytes, kMostNames));
+  if (count > names.Room()) names.Reserve(count, count * kNameBytes);
 }
 
 }  // namespace
@@ -42,7 +56,9 @@ std::vector<std::string> GetFiles(const std::string& directory,
 void GetFiles(const std::string& directory, NameArena& names,
               const std::function<void(std::size_t)>& on_found) {
   names.Clear();
-  ForEachName(directory, platform::EntryKind::kFile, [&](std::string_view name) {
+  platform::DirectorySearch search(directory, platform::EntryKind::kFile);
+  MakeRoomFor(search.SizeHint(), names);
+  ForEachName(search, [&](std::string_view name) {
     names.Add(name);
     if (on_found) on_found(names.Count());
   });

@@ -33,6 +33,9 @@ class NameArena {
     bytes_.reserve(bytes);
   }
   std::size_t Bytes() const { return bytes_.size(); }
+  // How many names, and how many bytes of them, fit before the arena grows.
+  std::size_t Room() const { return starts_.capacity(); }
+  std::size_t ByteRoom() const { return bytes_.capacity(); }
 
  private:
   std::string bytes_;

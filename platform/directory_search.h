@@ -2,6 +2,7 @@
 #ifndef TALLYFIX_PLATFORM_DIRECTORY_SEARCH_H_
 #define TALLYFIX_PLATFORM_DIRECTORY_SEARCH_H_
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ class DirectorySearch {
   // The next entry of the kind, in the system's order; the name stays valid
   // until the next call. False at the end.
   bool Next(std::string_view& name);
+  // The size the system reports for the directory itself, 0 when it reports
+  // none: only a hint of how many entries there may be.
+  std::uint64_t SizeHint() const;
 
  private:
   struct Handle;

@@ -66,4 +66,13 @@ bool DirectorySearch::Next(std::string_view& name) {
   return false;
 }
 
+std::uint64_t DirectorySearch::SizeHint() const {
+  struct stat status;
+  if (handle_->stream == nullptr || fstat(dirfd(handle_->stream), &status) != 0 ||
+      !S_ISDIR(status.st_mode) || status.st_size < 0) {
+    return 0;
+  }
+  return static_cast<std::uint64_t>(status.st_size);
+}
+
 }  // namespace tallyfix::platform

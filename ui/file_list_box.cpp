@@ -93,6 +93,8 @@ void TFileListBox::ReadDirectory() {
   ReadingWaitCursor cursor;
   NameOrder::Sorting sorting(NameOrder::System());
   directory_.ReadFiles(read_names_, [&](std::size_t found) {
+    // The reading made room for the names it expects; the keys follow suit.
+    if (found == 1) sorting.Reserve(read_names_.Room(), read_names_.ByteRoom());
     cursor.EntryPlaced(found - 1);
     sorting.Add(read_names_.At(found - 1));
   });

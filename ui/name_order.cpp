@@ -305,6 +305,12 @@ NameOrder::Sorting::Sorting(const NameOrder& order) : state_(std::make_unique<St
 
 NameOrder::Sorting::~Sorting() = default;
 
+void NameOrder::Sorting::Reserve(std::size_t count, std::size_t bytes) {
+  state_->keys.reserve(count);
+  state_->scratch.ranks.reserve(bytes);
+  state_->scratch.sort_keys.reserve(count);
+}
+
 void NameOrder::Sorting::Add(std::string_view name) { state_->worker.Add(name); }
 
 void NameOrder::Sorting::Finish(const NameArena& names, std::vector<std::uint32_t>& order) {

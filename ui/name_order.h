@@ -39,6 +39,8 @@ class NameOrder {
     Sorting(const Sorting&) = delete;
     Sorting& operator=(const Sorting&) = delete;
 
+    // Room for count names of about bytes in all, given before the first Add.
+    void Reserve(std::size_t count, std::size_t bytes);
     // Names in reading order: the nth added is names' nth in Finish.
     void Add(std::string_view name);
     // As Order, for the names added.
