@@ -144,6 +144,8 @@ int Tallyfix(int argc, char** argv, const char* directory) {
   }
   list.selectionModel()->select(Selection(*list.model(), true),
                                 QItemSelectionModel::ClearAndSelect);
+  // A user's selection is painted before the button can be pressed.
+  QApplication::processEvents();
   const double start = NowMs();
   {
     tallyfix::CommandRun run(&list);
