@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
-#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -103,21 +102,6 @@ std::string DriveOfPath(const std::string& path) {
     }
   }
   return drive;
-}
-
-std::string DriveCurrentDirectory(const std::string& drive) {
-  const std::vector<std::string>& entered = EnteredDirectories();
-  const auto latest = std::find_if(entered.rbegin(), entered.rend(), [&](const std::string& path) {
-    return DriveOfPath(path) == drive;
-  });
-  return latest == entered.rend() ? drive : *latest;
-}
-
-void RememberEnteredDirectory(const std::string& directory) {
-  if (directory.empty()) return;
-  std::vector<std::string>& entered = EnteredDirectories();
-  std::erase(entered, directory);
-  entered.push_back(directory);
 }
 
 }  // namespace tallyfix::platform

@@ -1,0 +1,27 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/drives.h"
+#include "platform/override_points.h"
+
+namespace tallyfix::platform {
+
+// The process remembers what it entered per drive itself, so the answer is
+// the same on every system and a made-up drive list can start it afresh.
+std::string DriveCurrentDirectory(const std::string& drive) {
+  const std::vector<std::string>& entered = EnteredDirectories();
+  const auto latest = std::find_if(entered.rbegin(), entered.rend(), [&](const std::string& path) {
+    return DriveOfPath(path) == drive;
+  });
+  return latest == entered.rend() ? drive : *latest;
+}
+
+void RememberEnteredDirectory(const std::string& directory) {
+  if (directory.empty()) return;
+  std::vector<std::string>& entered = EnteredDirectories();
+  std::erase(entered, directory);
+  entered.push_back(directory);
+}
+
+}  // namespace tallyfix::platform
