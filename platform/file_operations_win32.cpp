@@ -48,6 +48,12 @@ bool CopyFileReplacing(const DirectoryHandle& source_folder, const std::string& 
   const std::string folder = FolderPathOf(target_folder.descriptor());
   const std::string target = EntryPath(folder, target_name);
   if (!IsOrdinaryFile(source) || IsSameEntry(source, target)) return false;
+  // Windows never replaces a read-only file here; Wine's MoveFileExA would.
+  const DWORD target_attributes = GetFileAttributesA(target.c_str());
+  if (target_attributes != INVALID_FILE_ATTRIBUTES &&
+      (target_attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    return false;
+  }
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     const std::string copy = EntryPath(folder, CopyTemporaryName(target_name, attempt));
     // A name held by anything else is never touched, not even on failure.
