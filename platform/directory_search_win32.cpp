@@ -35,9 +35,11 @@ bool Matches(const WIN32_FIND_DATAA& entry, EntryKind kind) {
 }  // namespace
 
 // "\*" is always appended, as the system searches "C:\\*" like "C:\*";
-// looking for a separator at the end would need the code page.
+// looking for a separator at the end would need the code page. No path is
+// no directory, never the root "\*" would search.
 DirectorySearch::DirectorySearch(const std::string& directory, EntryKind kind)
     : handle_(std::make_unique<Handle>()), kind_(kind) {
+  if (directory.empty()) return;
   const std::string pattern = directory + "\\*";
   handle_->search = FindFirstFileA(pattern.c_str(), &handle_->found);
   handle_->pending = handle_->search != INVALID_HANDLE_VALUE;
