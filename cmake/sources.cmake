@@ -17,7 +17,7 @@ set(TALLYFIX_ENGINE_SOURCES
 # The platform layer: OS-neutral parts, then one backend per system.
 set(TALLYFIX_PLATFORM_SOURCES
   platform/code_set_names.cpp
-  platform/drive_directories.cpp
+  platform/drives.cpp
   platform/intermediate_names.cpp
   platform/override_points.cpp
 )

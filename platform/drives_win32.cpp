@@ -2,11 +2,11 @@
 #include <winnetwk.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/byte_text.h"
-#include "platform/drives.h"
-#include "platform/override_points.h"
+#include "platform/system_drives.h"
 
 namespace tallyfix::platform {
 namespace {
@@ -32,6 +32,16 @@ std::string Connection(char letter) {
   remote.resize(remote.find('\0'));
   return remote;
 }
+
+bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (AsciiUpper(text[i]) != AsciiUpper(prefix[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 std::vector<Drive> ReadSystemDrives() {
   std::vector<Drive> drives;
@@ -59,40 +69,12 @@ std::vector<Drive> ReadSystemDrives() {
   return drives;
 }
 
-const std::vector<Drive>& Drives() {
-  if (DriveListOverride()) return *DriveListOverride();
-  static const std::vector<Drive> drives = ReadSystemDrives();
-  return drives;
-}
-
-// Drive letters and the rest of a root compare without case.
-bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (AsciiUpper(text[i]) != AsciiUpper(prefix[i])) return false;
-  }
-  return true;
-}
-
-// path is the root itself, with or without its separator, or lies below it.
-bool IsAtOrBelow(const std::string& path, const std::string& root) {
-  if (StartsWithIgnoringCase(path, root)) return true;
-  return root.ends_with('\\') && path.size() + 1 == root.size() &&
-         StartsWithIgnoringCase(root, path);
-}
-
-}  // namespace
-
-std::vector<Drive> ReadDrives() { return Drives(); }
-
-std::string DriveOfPath(const std::string& path) {
-  std::string drive;
-  for (const Drive& candidate : Drives()) {
-    if (candidate.mount_point.size() > drive.size() && IsAtOrBelow(path, candidate.mount_point)) {
-      drive = candidate.mount_point;
-    }
-  }
-  return drive;
+// Drive letters and the rest of a root compare without case; the root
+// holds its own path without the separator ("C:") too.
+bool DriveHolds(const std::string& mount_point, const std::string& path) {
+  if (StartsWithIgnoringCase(path, mount_point)) return true;
+  return mount_point.ends_with('\\') && path.size() + 1 == mount_point.size() &&
+         StartsWithIgnoringCase(mount_point, path);
 }
 
 }  // namespace tallyfix::platform
