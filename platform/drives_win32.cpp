@@ -69,12 +69,16 @@ std::vector<Drive> ReadSystemDrives() {
   return drives;
 }
 
-// Drive letters and the rest of a root compare without case; the root
-// holds its own path without the separator ("C:") too.
+// Drive letters and the rest of a root compare without case; a root holds
+// its own path without the separator ("C:") too, and a folder standing in
+// for a drive holds only whole names below it.
 bool DriveHolds(const std::string& mount_point, const std::string& path) {
-  if (StartsWithIgnoringCase(path, mount_point)) return true;
-  return mount_point.ends_with('\\') && path.size() + 1 == mount_point.size() &&
-         StartsWithIgnoringCase(mount_point, path);
+  if (mount_point.ends_with('\\') && path.size() + 1 == mount_point.size()) {
+    return StartsWithIgnoringCase(mount_point, path);
+  }
+  if (!StartsWithIgnoringCase(path, mount_point)) return false;
+  return path.size() == mount_point.size() || mount_point.ends_with('\\') ||
+         path[mount_point.size()] == '\\' || path[mount_point.size()] == '/';
 }
 
 }  // namespace tallyfix::platform

@@ -13,6 +13,7 @@
 #include "platform/current_directory.h"
 #include "platform/directory_handle.h"
 #include "platform/directory_search.h"
+#include "platform/drive_list_override.h"
 #include "platform/drives.h"
 #include "platform/file_operations.h"
 #include "platform/intermediate_names.h"
@@ -99,6 +100,25 @@ TEST_F(BackendWin32Test, DriveRootsAndDoubledSeparatorsAreTheSystemsPaths) {
   EXPECT_EQ(GetCurrentDirectoryPath(), dir_ / "temp");
   EXPECT_EQ(ChangeCurrentDirectory("C:\\"), 0);
   EXPECT_EQ(GetCurrentDirectoryPath(), "C:\\");
+}
+
+// Folders standing in for drives, as the tests of the directory list use.
+TEST_F(BackendWin32Test, MadeUpDrivesHoldWholeNamesBelowThemInAnyCase) {
+  CreateDirectoryA((dir_ / "a").c_str(), nullptr);
+  CreateDirectoryA((dir_ / "a\\deep").c_str(), nullptr);
+  CreateDirectoryA((dir_ / "ab").c_str(), nullptr);
+  const ScopedDriveList drives({{dir_ / "a", DriveType::kFixed, "", ""},
+                                {dir_ / "ab", DriveType::kRemovable, "", ""}});
+  EXPECT_EQ(DriveOfPath(dir_ / "ab\\x"), dir_ / "ab");
+  EXPECT_EQ(DriveOfPath(dir_ / "A\\deep"), dir_ / "a");
+  EXPECT_EQ(DriveOfPath(dir_ / "a"), dir_ / "a");
+  EXPECT_EQ(DriveOfPath(dir_.path()), "");
+  EXPECT_EQ(DriveCurrentDirectory(dir_ / "a"), dir_ / "a");
+  const ScopedCurrentDirectory keep;
+  ASSERT_EQ(ChangeCurrentDirectory(dir_ / "a\\deep"), 0);
+  ASSERT_EQ(ChangeCurrentDirectory(dir_ / "ab"), 0);
+  EXPECT_EQ(DriveCurrentDirectory(dir_ / "a"), dir_ / "a\\deep");
+  EXPECT_EQ(DriveCurrentDirectory(dir_ / "ab"), dir_ / "ab");
 }
 
 TEST_F(BackendWin32Test, RefusedDirectoriesReportTheSystemsCode) {
