@@ -18,6 +18,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # The runtime of the compiler is linked in, so the .exe files need no DLL
 # beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# Debian's mingw-w64 is GCC 12, which warns wrongly of overlapping copies in
+# "text" + std::string at -O2 (GCC bug 105329, fixed in GCC 13).
+set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
 
 find_program(TALLYFIX_WINE64 NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
 find_program(TALLYFIX_WINE64 NAMES wine64)

@@ -18,6 +18,7 @@
 #include "platform/file_operations.h"
 #include "platform/intermediate_names.h"
 #include "platform/move_entry.h"
+#include "platform/move_entry_testing.h"
 #include "support/scoped_current_directory.h"
 #include "support/win32_fixtures.h"
 
@@ -186,6 +187,36 @@ TEST_F(BackendWin32Test, CaseOnlyMovesChangeTheStoredNameAndLeaveNoIntermediate)
   EXPECT_EQ(StoredNames(dir_.path()), (Names{"README.TXT", "Docs", "other", "c"}));
   EXPECT_EQ(ReadFileBytes(dir_ / "Docs\\inner.txt"), "inside");
   EXPECT_EQ(ReadFileBytes(dir_ / "other"), "other");
+}
+
+// Another program takes the new name while the entry has its intermediate
+// name: the second step and the way back both fail, and the entry stays
+// under the visible name that holds its own.
+struct Stranding {
+  std::string folder;
+  bool ran = false;
+};
+Stranding* stranding = nullptr;
+
+void TakeTheNewName(int, const char*) {
+  stranding->ran = true;
+  WriteFileBytes(stranding->folder + "\\README.TXT", "theirs");
+}
+
+TEST_F(BackendWin32Test, EntryStrandedBetweenTheStepsKeepsAVisibleName) {
+  WriteFileBytes(dir_ / "readme.txt", "mine");
+  Stranding state{dir_.path()};
+  stranding = &state;
+  SetCaseStepHookForTesting(TakeTheNewName);
+  const bool moved = MoveEntry(dir_ / "readme.txt", dir_ / "README.TXT");
+  SetCaseStepHookForTesting(nullptr);
+  if (!state.ran) GTEST_SKIP() << "the system changed the case in one step";
+
+  EXPECT_FALSE(moved);
+  const std::string intermediate = CaseIntermediateName("readme.txt", 0);
+  EXPECT_EQ(StoredNames(dir_.path()), (Names{"README.TXT", intermediate}));
+  EXPECT_EQ(ReadFileBytes(dir_ / intermediate), "mine");
+  EXPECT_EQ(ReadFileBytes(dir_ / "README.TXT"), "theirs");
 }
 
 TEST_F(BackendWin32Test, WorkFolderIsARealFolderMadeWhenMissing) {
