@@ -37,7 +37,7 @@ screenshots: build
 	scripts/screenshots $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(PACKAGE_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(LINT_BUILD)
+	rm -rf $(BUILD) $(PACKAGE_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(LINT_BUILD) $(WINDOWS_BUILD)
 
 # Only the program, and only the packages it needs.
 program:
@@ -88,3 +88,20 @@ lint:
 	@scripts/install-deps --lint
 	cmake -S . -B $(LINT_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 	scripts/lint $(LINT_BUILD)
+
+# make windows: the engine, the platform layer and their tests cross-built for
+# 64-bit Windows with mingw-w64 into build-windows, then every test run under
+# wine64 in a Wine prefix of its own, once with the Japanese code page 932
+# and once with the Western code page 1252.
+WINDOWS_BUILD ?= build-windows
+WINDOWS_GTEST = $(abspath $(WINDOWS_BUILD))/googletest
+
+.PHONY: windows
+windows:
+	@scripts/install-deps --windows
+	@test -f $(WINDOWS_GTEST)/lib/libgtest.a || scripts/build-windows-googletest $(WINDOWS_GTEST)
+	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DGTest_DIR=$(WINDOWS_GTEST)/lib/cmake/GTest \
+	  -DTALLYFIX_BUILD_UI=OFF -DTALLYFIX_BUILD_TESTS=ON -DTALLYFIX_BUILD_BENCH=OFF
+	cmake --build $(WINDOWS_BUILD)
+	scripts/wine-tests $(WINDOWS_BUILD)

@@ -17,10 +17,23 @@ set(TALLYFIX_ENGINE_SOURCES
 # The platform layer: OS-neutral parts, then one backend per system.
 set(TALLYFIX_PLATFORM_SOURCES
   platform/code_set_names.cpp
+  platform/drives.cpp
+  platform/intermediate_names.cpp
   platform/override_points.cpp
 )
 if(WIN32)
-  message(FATAL_ERROR "Tallyfix has no Win32 platform backend yet")
+  list(APPEND TALLYFIX_PLATFORM_SOURCES
+    platform/case_mapping_win32.cpp
+    platform/code_set_win32.cpp
+    platform/current_directory_win32.cpp
+    platform/directory_handle_win32.cpp
+    platform/directory_search_win32.cpp
+    platform/drives_win32.cpp
+    platform/file_operations_win32.cpp
+    platform/move_entry_win32.cpp
+    platform/process_win32.cpp
+    platform/win32_files.cpp
+  )
 else()
   list(APPEND TALLYFIX_PLATFORM_SOURCES
     platform/case_mapping_posix.cpp
@@ -30,10 +43,10 @@ else()
     platform/directory_search_posix.cpp
     platform/drives_posix.cpp
     platform/file_operations_posix.cpp
-    platform/intermediate_names_posix.cpp
     platform/mount_table.cpp
     platform/move_entry_posix.cpp
     platform/path_parts.cpp
+    platform/process_posix.cpp
     platform/system_error_posix.cpp
   )
 endif()

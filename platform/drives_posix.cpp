@@ -2,19 +2,16 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
-#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/drives.h"
 #include "platform/mount_table.h"
-#include "platform/override_points.h"
+#include "platform/system_drives.h"
 
 namespace tallyfix::platform {
 namespace {
@@ -74,7 +71,9 @@ bool MountsADirectory(const MountEntry& mount) {
   return stat(mount.mount_point.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-std::vector<Drive> ReadMountTable() {
+}  // namespace
+
+std::vector<Drive> ReadSystemDrives() {
   const std::map<std::string, std::string> labels = ReadLabels();
   const MountFacts facts{OnRemovableDisk, MountsADirectory, [&labels](const MountEntry& mount) {
                            const auto found = labels.find(BlockDeviceKey(mount));
@@ -83,41 +82,8 @@ std::vector<Drive> ReadMountTable() {
   return DrivesFromMounts(ParseMountInfo(ReadWholeFile("/proc/self/mountinfo")), facts);
 }
 
-// The drive list without a copy: the tests' made-up one, else the mount table
-// read once.
-const std::vector<Drive>& Drives() {
-  if (DriveListOverride()) return *DriveListOverride();
-  static const std::vector<Drive> drives = ReadMountTable();
-  return drives;
-}
-
-}  // namespace
-
-std::vector<Drive> ReadDrives() { return Drives(); }
-
-std::string DriveOfPath(const std::string& path) {
-  std::string drive;
-  for (const Drive& candidate : Drives()) {
-    if (candidate.mount_point.size() > drive.size() && IsAtOrBelow(path, candidate.mount_point)) {
-      drive = candidate.mount_point;
-    }
-  }
-  return drive;
-}
-
-std::string DriveCurrentDirectory(const std::string& drive) {
-  const std::vector<std::string>& entered = EnteredDirectories();
-  const auto latest = std::find_if(entered.rbegin(), entered.rend(), [&](const std::string& path) {
-    return DriveOfPath(path) == drive;
-  });
-  return latest == entered.rend() ? drive : *latest;
-}
-
-void RememberEnteredDirectory(const std::string& directory) {
-  if (directory.empty()) return;
-  std::vector<std::string>& entered = EnteredDirectories();
-  std::erase(entered, directory);
-  entered.push_back(directory);
+bool DriveHolds(const std::string& mount_point, const std::string& path) {
+  return IsAtOrBelow(path, mount_point);
 }
 
 }  // namespace tallyfix::platform

@@ -1,8 +1,10 @@
 #include "engine/case_commands.h"
 
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <clocale>
 #include <cstddef>
@@ -16,8 +18,10 @@
 #include <string_view>
 #include <vector>
 
+#if !defined(_WIN32)
 #include "support/case_insensitive_volume.h"
 #include "support/run_as_user.h"
+#endif
 #include "support/scoped_current_directory.h"
 #include "support/temp_dir.h"
 #include "support/vector_entry_list.h"
@@ -41,6 +45,14 @@ class ScopedLocale {
   bool ok_ = false;
 };
 
+// A locale with Unicode case rules. On Windows the system's case tables
+// apply whatever the C runtime's locale is; "C" is one it always has.
+#if defined(_WIN32)
+constexpr char kUnicodeLocale[] = "C";
+#else
+constexpr char kUnicodeLocale[] = "C.UTF-8";
+#endif
+
 struct MappingCase {
   std::string_view name;
   CaseTarget target;
@@ -59,7 +71,7 @@ CodePage ShiftJis() { return CodePage::DoubleByte({{0x81, 0x9F}, {0xE0, 0xFC}});
 
 TEST(MapCaseTest, DoubleByteChangesOnlyAsciiLettersOutsideCharacters) {
   // The test's locale must not matter: this walk ignores it.
-  const ScopedLocale locale("C.UTF-8");
+  const ScopedLocale locale(kUnicodeLocale);
   ASSERT_TRUE(locale.ok());
   ExpectMappings(ShiftJis(), {
       {"readme.txt", CaseTarget::kUpper, "README.TXT"},
@@ -83,7 +95,7 @@ TEST(MapCaseTest, DoubleByteChangesOnlyAsciiLettersOutsideCharacters) {
 }
 
 TEST(MapCaseTest, Utf8MapsCharactersThatKeepTheirLength) {
-  const ScopedLocale locale("C.UTF-8");
+  const ScopedLocale locale(kUnicodeLocale);
   ASSERT_TRUE(locale.ok());
   ExpectMappings(CodePage::Utf8(), {
       {"readme.txt", CaseTarget::kUpper, "README.TXT"},
@@ -105,7 +117,7 @@ TEST(MapCaseTest, Utf8MapsCharactersThatKeepTheirLength) {
 }
 
 TEST(MapCaseTest, Utf8CopiesMalformedBytes) {
-  const ScopedLocale locale("C.UTF-8");
+  const ScopedLocale locale(kUnicodeLocale);
   ASSERT_TRUE(locale.ok());
   ExpectMappings(CodePage::Utf8(), {
       {"a\xFF" "b", CaseTarget::kUpper, "A\xFF" "B"},
@@ -124,6 +136,9 @@ TEST(MapCaseTest, Utf8CopiesMalformedBytes) {
   });
 }
 
+// On Windows single bytes follow the ANSI code page, whatever the C
+// runtime's locale; the Windows tests have that case.
+#if !defined(_WIN32)
 TEST(MapCaseTest, SingleByteUsesTheLocalesByteMapping) {
   const ScopedLocale locale("C");
   ASSERT_TRUE(locale.ok());
@@ -136,9 +151,10 @@ TEST(MapCaseTest, SingleByteUsesTheLocalesByteMapping) {
       {"", CaseTarget::kUpper, ""},
   });
 }
+#endif  // !defined(_WIN32)
 
 TEST(MapCaseTest, KeepsTheLengthOfAnyBytes) {
-  const ScopedLocale locale("C.UTF-8");
+  const ScopedLocale locale(kUnicodeLocale);
   ASSERT_TRUE(locale.ok());
   const CodePage code_pages[] = {ShiftJis(), CodePage::Utf8(), CodePage::SingleByte()};
   std::mt19937 random(20261215);
@@ -155,6 +171,10 @@ TEST(MapCaseTest, KeepsTheLengthOfAnyBytes) {
   }
 }
 
+// Pairs of names that differ only in case, a FUSE volume and other users
+// are POSIX fixtures; the Windows tests have their own for a file system
+// that ignores case.
+#if !defined(_WIN32)
 // A fresh directory as the current directory, the names given bare as the
 // commands get them.
 class ChangeCaseOfSelectionTest : public ::testing::Test {
@@ -164,7 +184,7 @@ class ChangeCaseOfSelectionTest : public ::testing::Test {
     // mapping then follows the locale set below, and every name in these
     // tests maps alike under each kind of code page.
     CodePage::System();
-    locale_ = std::make_unique<ScopedLocale>("C.UTF-8");
+    locale_ = std::make_unique<ScopedLocale>(kUnicodeLocale);
     ASSERT_TRUE(locale_->ok());
     fs::current_path(dir_.path());
   }
@@ -280,7 +300,7 @@ TEST(ChangeCaseOnCaseInsensitiveVolumeTest, RenamesEachSelectedEntryInPlace) {
   CaseInsensitiveVolume volume;
   if (!volume.mounted()) GTEST_SKIP() << volume.reason();
   CodePage::System();
-  const ScopedLocale locale("C.UTF-8");
+  const ScopedLocale locale(kUnicodeLocale);
   ASSERT_TRUE(locale.ok());
   std::ofstream(volume / "readme.txt") << "r";
   std::ofstream(volume / "Photo.JPG") << "p";
@@ -325,6 +345,7 @@ TEST(ChangeCaseAsAnotherUserTest, RenamesInAFolderThatCannotBeListed) {
   ASSERT_EQ(chmod((dir / "drop").c_str(), 0700), 0);
   EXPECT_EQ(dir.Names("drop"), (std::set<std::string>{"README.TXT"}));
 }
+#endif  // !defined(_WIN32)
 
 }  // namespace
 }  // namespace tallyfix

@@ -1,8 +1,10 @@
 #include "engine/entry_listing.h"
 
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstddef>
@@ -22,6 +24,9 @@ std::vector<std::string> Sorted(std::vector<std::string> names) {
   return names;
 }
 
+// Links, FIFOs, the leading-"." rule and names in no encoding are POSIX
+// fixtures; the Windows tests have their own with the hidden attribute.
+#if !defined(_WIN32)
 // Every kind of entry the listings must tell apart.
 class EntryListingTest : public testing::Test {
  protected:
@@ -52,6 +57,7 @@ TEST_F(EntryListingTest, FilesLeaveOutHiddenFilesFoldersPipesAndBrokenLinks) {
   EXPECT_EQ(Sorted(GetFiles(dir_.path())),
             (std::vector<std::string>{"RUN.EXE", "bad\xff\xfe.txt", "link-to-file", "notes.txt"}));
 }
+#endif  // !defined(_WIN32)
 
 TEST(SubDirectoriesTest, NoneWhereThereAreNoneOrTheDirectoryIsMissing) {
   TempDir dir;
@@ -63,14 +69,20 @@ TEST(SubDirectoriesTest, NoneWhereThereAreNoneOrTheDirectoryIsMissing) {
   }
 }
 
+#if defined(_WIN32)
+constexpr char kRoot[] = "C:\\";
+#else
+constexpr char kRoot[] = "/";
+#endif
+
 TEST(SubDirectoriesTest, RootListsEveryFolderOfIt) {
   std::vector<std::string> expected;
-  for (const auto& entry : std::filesystem::directory_iterator("/")) {
+  for (const auto& entry : std::filesystem::directory_iterator(kRoot)) {
     std::error_code ignored;
     if (entry.is_directory(ignored)) expected.push_back(entry.path().filename().string());
   }
   VectorEntryList list;
-  GetSubDirectories("/", list);
+  GetSubDirectories(kRoot, list);
   EXPECT_EQ(Sorted(list.Names()), Sorted(expected));
 }
 

@@ -1,10 +1,12 @@
 #include "engine/renumber_command.h"
 
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,7 +16,9 @@
 #include <vector>
 
 #include "engine/errors.h"
+#if !defined(_WIN32)
 #include "support/run_as_user.h"
+#endif
 #include "support/temp_dir.h"
 #include "support/vector_entry_list.h"
 
@@ -112,8 +116,11 @@ TEST_F(RenumberSelectionTest, SumOutOfRangeStopsLikeAConversionError) {
   EXPECT_EQ(dir_.Names("temp"), (Names{"a2"}));
 }
 
+// Windows has no FIFO in a folder; there "pipe1" is missing like "gone1".
 TEST_F(RenumberSelectionTest, FailedCopiesAreSkippedAndFifosNeverBlock) {
+#if !defined(_WIN32)
   ASSERT_EQ(mkfifo((dir_ / "pipe1").c_str(), 0600), 0);
+#endif
   dir_.Write("file1", "data");
   dir_.MakeDir("folder1");
   const VectorEntryList entries(
@@ -130,6 +137,10 @@ TEST_F(RenumberSelectionTest, WorkFolderInTheSelectionStopsTheFolderCommand) {
   EXPECT_EQ(dir_.Names("temp"), (Names{"cd2"}));
 }
 
+// Links, other users, a folder renamed while a command holds it, and killed
+// processes: the fixtures of these need a POSIX system. On Windows a held
+// folder cannot be renamed at all.
+#if !defined(_WIN32)
 using EntryContents = std::map<std::string, std::string>;
 
 // The content of every file, and the form of every other entry, directly in
@@ -287,6 +298,7 @@ TEST_F(RenumberSelectionTest, RemovesTemporariesOfKilledRuns) {
 
   EXPECT_EQ(dir_.Names("temp"), (Names{"x2", "y.tallyfix-" + killed}));
 }
+#endif  // !defined(_WIN32)
 
 }  // namespace
 }  // namespace tallyfix

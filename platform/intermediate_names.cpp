@@ -1,22 +1,20 @@
 #include "platform/intermediate_names.h"
 
-#include <signal.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
-#include <climits>
+
+#include "platform/process.h"
 
 namespace tallyfix::platform {
 namespace {
 
 constexpr std::string_view kCaseMarker = ".tallyfix-";
 constexpr std::string_view kCopyMarker = ".tallyfix-copy-";
-constexpr std::size_t kLongestName = NAME_MAX;
+// The longest name of one entry both systems take, in bytes.
+constexpr std::size_t kLongestName = 255;
 
 std::string Suffix(std::string_view marker, int attempt) {
   std::string suffix(marker);
-  suffix += std::to_string(getpid());
+  suffix += std::to_string(CurrentProcessId());
   if (attempt > 0) suffix += "-" + std::to_string(attempt);
   return suffix;
 }
@@ -46,13 +44,13 @@ bool IsStaleCopyTemporary(std::string_view name) {
     if (!AllDigits(process.substr(dash + 1))) return false;
     process = process.substr(0, dash);
   }
-  pid_t id = 0;
+  long id = 0;
   if (!AllDigits(process) ||
       std::from_chars(process.data(), process.data() + process.size(), id).ec != std::errc() ||
       id <= 0) {
     return false;
   }
-  return kill(id, 0) != 0 && errno == ESRCH;
+  return ProcessIsGone(id);
 }
 
 }  // namespace tallyfix::platform

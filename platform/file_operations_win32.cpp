@@ -1,0 +1,98 @@
+#include "platform/file_operations.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/intermediate_names.h"
+#include "platform/win32_files.h"
+
+namespace tallyfix::platform {
+namespace {
+
+constexpr int kAttempts = 100;
+
+// Folders, devices and the rest have one of these; an ordinary file none.
+constexpr DWORD kNotAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
+
+bool IsOrdinaryFile(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & kNotAFile) == 0;
+}
+
+bool IsTaken(DWORD error) { return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS; }
+
+// The finished copy replaces the target in one step; on failure it goes.
+bool ReplaceWith(const std::string& copy, const std::string& target) {
+  if (MoveFileExA(copy.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+  RemoveFile(copy);
+  return false;
+}
+
+}  // namespace
+
+bool MakeDirectory(const DirectoryHandle& folder, const std::string& name) {
+  if (!folder.valid()) return false;
+  return CreateDirectoryA(EntryPath(FolderPathOf(folder.descriptor()), name).c_str(), nullptr);
+}
+
+bool MakeDirectory(const std::string& path) { return CreateDirectoryA(path.c_str(), nullptr); }
+
+// CopyFileA keeps the attributes and the modification time; a read-only
+// source gives a read-only copy, and a read-only target is not replaced.
+bool CopyFileReplacing(const DirectoryHandle& source_folder, const std::string& source_name,
+                       const DirectoryHandle& target_folder, const std::string& target_name) {
+  if (!source_folder.valid() || !target_folder.valid()) return false;
+  const std::string source = EntryPath(FolderPathOf(source_folder.descriptor()), source_name);
+  const std::string folder = FolderPathOf(target_folder.descriptor());
+  const std::string target = EntryPath(folder, target_name);
+  if (!IsOrdinaryFile(source) || IsSameEntry(source, target)) return false;
+  // Windows never replaces a read-only file here; Wine's MoveFileExA would.
+  const DWORD target_attributes = GetFileAttributesA(target.c_str());
+  if (target_attributes != INVALID_FILE_ATTRIBUTES &&
+      (target_attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    return false;
+  }
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    const std::string copy = EntryPath(folder, CopyTemporaryName(target_name, attempt));
+    // A name held by anything else is never touched, not even on failure.
+    if (GetFileAttributesA(copy.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
+    if (!CopyFileA(source.c_str(), copy.c_str(), TRUE)) {
+      if (IsTaken(GetLastError())) continue;
+      RemoveFile(copy);
+      return false;
+    }
+    if (IsSameEntry(source, target)) {
+      RemoveFile(copy);
+      return false;
+    }
+    return ReplaceWith(copy, target);
+  }
+  return false;
+}
+
+bool CopyFileReplacing(const std::string& source, const std::string& target) {
+  const FolderAndName from = SplitFullPath(source);
+  const FolderAndName to = SplitFullPath(target);
+  return CopyFileReplacing(DirectoryHandle::Open(from.folder), from.name,
+                           DirectoryHandle::Open(to.folder), to.name);
+}
+
+void RemoveStaleTemporaries(const DirectoryHandle& folder) {
+  if (!folder.valid()) return;
+  const std::string path = FolderPathOf(folder.descriptor());
+  std::vector<std::string> stale;
+  WIN32_FIND_DATAA found{};
+  const HANDLE search = FindFirstFileA(EntryPath(path, "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    if ((found.dwFileAttributes & kNotAFile) == 0 && IsStaleCopyTemporary(found.cFileName)) {
+      stale.emplace_back(found.cFileName);
+    }
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  for (const std::string& name : stale) RemoveFile(EntryPath(path, name));
+}
+
+}  // namespace tallyfix::platform
