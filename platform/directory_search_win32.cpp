@@ -61,4 +61,7 @@ bool DirectorySearch::Next(std::string_view& name) {
   return false;
 }
 
+// The system reports no size for a directory of its own.
+std::uint64_t DirectorySearch::SizeHint() const { return 0; }
+
 }  // namespace tallyfix::platform
