@@ -100,6 +100,7 @@ void TFileListBox::ReadDirectory() {
   });
   sorting.Finish(read_names_, order_);
   ShowInOrder(true);
+  keys_released_ = std::move(sorting).Release();
 }
 
 void TFileListBox::selectionChanged(const QItemSelection& selected,

@@ -5,6 +5,7 @@
 
 #include <QListView>
 #include <cstdint>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,8 @@ class TFileListBox : public QListView, public EntryList {
   std::vector<std::uint32_t> order_;
   std::vector<EntryListModel::Row> rows_;
   ShownDirectory directory_;
+  // The last fill's keys, being freed meanwhile.
+  std::future<void> keys_released_;
   bool shown_before_ = false;
   // The selection as per-row flags, valid while selection_read_: set empty
   // by a reset of the rows, kept by each change of the selection, dropped by

@@ -319,6 +319,14 @@ void NameOrder::Sorting::Finish(const NameArena& names, std::vector<std::uint32_
                          [&](std::uint32_t i) { return names.At(i); }, order);
 }
 
+std::future<void> NameOrder::Sorting::Release() && {
+  if (state_->keys.size() < static_cast<std::size_t>(kKeysWorthAThread)) {
+    state_.reset();
+    return {};
+  }
+  return std::async(std::launch::async, [state = std::move(state_)]() mutable { state.reset(); });
+}
+
 void NameOrder::Sort(std::vector<std::string>& names) const {
   std::size_t total_bytes = 0;
   for (const std::string& name : names) total_bytes += name.size();

@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +46,10 @@ class NameOrder {
     void Add(std::string_view name);
     // As Order, for the names added.
     void Finish(const NameArena& names, std::vector<std::uint32_t>& order);
+    // Gives up the keys. Freeing those of a large sort takes milliseconds that
+    // need not be waited for: then it happens on another thread, done when the
+    // result is ready or destroyed.
+    std::future<void> Release() &&;
 
    private:
     struct State;

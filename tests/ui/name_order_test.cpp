@@ -7,6 +7,7 @@
 #include <QString>
 #include <algorithm>
 #include <cstdint>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,10 @@ TEST(NameOrderTest, SortingBegunWhileReadingGivesTheSortedOrder) {
     }
     std::vector<std::uint32_t> indices = {7, 7, 7};
     sorting.Finish(arena, indices);
+    // The order stands on its own once the keys go, freed on another thread.
+    std::future<void> released = std::move(sorting).Release();
+    ASSERT_TRUE(released.valid());
+    released.wait();
     std::vector<std::string> sorted;
     for (const std::uint32_t index : indices) sorted.emplace_back(arena.At(index));
     EXPECT_EQ(sorted, ReferenceOrder(locale, names)) << name;
