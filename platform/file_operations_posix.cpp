@@ -158,12 +158,18 @@ bool FinishCopy(int from, int to, const struct stat& source, mode_t mode) {
 // Gives a file without a name the name `name` in folder: 0, or the errno of
 // the failure; ENOENT means no way to name such a file exists here.
 int LinkUnnamed(int fd, int folder, const std::string& name) {
+  // By descriptor first, which skips a lookup in /proc: newer kernels allow
+  // it to the process that made the file, older ones only to privileged
+  // processes. Their refusal (ENOENT) is remembered for the process.
+  static std::atomic<bool> by_descriptor{true};
+  if (by_descriptor.load(std::memory_order_relaxed)) {
+    if (linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (errno == EEXIST) return EEXIST;
+    if (errno == ENOENT) by_descriptor.store(false, std::memory_order_relaxed);
+  }
   const std::string proc_path = "/proc/self/fd/" + std::to_string(fd);
   if (linkat(AT_FDCWD, proc_path.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
-  if (errno != ENOENT) return errno;
-  // Without /proc a privileged process can still link by descriptor.
-  if (linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
-  return errno == EEXIST ? EEXIST : ENOENT;
+  return errno;
 }
 
 // Moves a finished named temporary over the target; removes it on failure.

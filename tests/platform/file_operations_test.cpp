@@ -205,9 +205,9 @@ TEST_F(FileOperationsTest, SparseSourceStaysSparse) {
   }
 }
 
-// The copy with copy_file_range or O_TMPFILE refused, as on file systems
-// and kernels that lack them: the fallback copies everything, not only the
-// first buffer, and keeps mode and modification time.
+// The copy with copy_file_range, O_TMPFILE or a link by descriptor refused,
+// as on file systems and kernels that lack them: the fallback copies
+// everything, not only the first buffer, and keeps mode and modification time.
 TEST_F(FileOperationsTest, RefusedKernelCopyAndUnnamedFilesFallBack) {
   if (!CanRefuseSyscalls(__NR_copy_file_range)) {
     GTEST_SKIP() << "seccomp filters are not allowed here";
@@ -225,6 +225,8 @@ TEST_F(FileOperationsTest, RefusedKernelCopyAndUnnamedFilesFallBack) {
       {"O_TMPFILE: EOPNOTSUPP", {{__NR_openat, 2, kTmpfileBit, EOPNOTSUPP}}},
       {"both",
        {{__NR_copy_file_range, -1, 0, EXDEV}, {__NR_openat, 2, kTmpfileBit, EOPNOTSUPP}}},
+      // As older kernels answer an ordinary user: the link goes through /proc.
+      {"link by descriptor: ENOENT", {{__NR_linkat, 4, AT_EMPTY_PATH, ENOENT}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
