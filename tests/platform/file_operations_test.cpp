@@ -337,9 +337,13 @@ TEST_F(FileOperationsTest, TemporaryNamesAreVisibleAndFitANameOfAnyLength) {
   EXPECT_EQ(CopyTemporaryName("photo11.jpg", 0), "photo11.jpg.tallyfix-copy-" + pid);
   EXPECT_EQ(CopyTemporaryName("photo11.jpg", 2), "photo11.jpg.tallyfix-copy-" + pid + "-2");
   EXPECT_EQ(CaseIntermediateName("photo.jpg", 0), "photo.jpg.tallyfix-" + pid);
+  // A name that leaves no room for the mark keeps only its start.
   const std::string cut = CopyTemporaryName(std::string(255, 'a'), 7);
-  EXPECT_EQ(cut.size(), 255u);
-  EXPECT_EQ(cut.substr(cut.size() - 2 - pid.size()), pid + "-7");
+  EXPECT_EQ(cut, std::string(100, 'a') + ".tallyfix-copy-" + pid + "-7");
+  EXPECT_EQ(CaseIntermediateName(std::string(250, 'b'), 0), std::string(100, 'b') + ".tallyfix-" + pid);
+  EXPECT_EQ(CopyTemporaryName("photo11.jpg", 0, 30), "photo11.jpg.tallyfix-copy-" + pid)
+      << "fits when the limit leaves room";
+  EXPECT_EQ(CopyTemporaryName("photo11.jpg", 0, 8), "") << "not even the mark fits";
 }
 
 // Copies on a volume with no O_TMPFILE, no hard links and no
