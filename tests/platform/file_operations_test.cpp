@@ -341,7 +341,7 @@ TEST_F(FileOperationsTest, TemporaryNamesAreVisibleAndFitANameOfAnyLength) {
   const std::string cut = CopyTemporaryName(std::string(255, 'a'), 7);
   EXPECT_EQ(cut, std::string(100, 'a') + ".tallyfix-copy-" + pid + "-7");
   EXPECT_EQ(CaseIntermediateName(std::string(250, 'b'), 0), std::string(100, 'b') + ".tallyfix-" + pid);
-  EXPECT_EQ(CopyTemporaryName("photo11.jpg", 0, 30), "photo11.jpg.tallyfix-copy-" + pid)
+  EXPECT_EQ(CopyTemporaryName("photo11.jpg", 0, 64), "photo11.jpg.tallyfix-copy-" + pid)
       << "fits when the limit leaves room";
   EXPECT_EQ(CopyTemporaryName("photo11.jpg", 0, 8), "") << "not even the mark fits";
 }
