@@ -38,6 +38,7 @@ else()
   list(APPEND TALLYFIX_PLATFORM_SOURCES
     platform/case_mapping_posix.cpp
     platform/code_set_posix.cpp
+    platform/copy_access_posix.cpp
     platform/current_directory_posix.cpp
     platform/directory_handle_posix.cpp
     platform/directory_search_posix.cpp
@@ -48,6 +49,7 @@ else()
     platform/path_parts.cpp
     platform/process_posix.cpp
     platform/system_error_posix.cpp
+    platform/temporary_mark_posix.cpp
   )
 endif()
 

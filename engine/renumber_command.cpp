@@ -23,7 +23,7 @@ void RenumberSelection(const std::string& shown_directory, const EntryList& entr
   // sources or the copies of later entries.
   const auto shown = platform::DirectoryHandle::Open(shown_directory);
   const auto work_folder = shown.OpenWorkFolder(std::string(kWorkFolderName));
-  platform::RemoveStaleTemporaries(work_folder);
+  platform::RemoveStaleTemporaries(shown, std::string(kWorkFolderName));
   const int count = entries.Count();
   const int total = CountSelected(entries, count);
   int done = 0;

@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <utility>
+
+#include "platform/intermediate_names.h"
 
 namespace tallyfix::platform {
 namespace {
@@ -40,6 +43,44 @@ int OpenThroughLink(int parent, const std::string& name, const struct stat& link
   return -1;
 }
 
+// Whether the work folder reached through a link or a mount shows the
+// entries of the shown folder: a bind mount or a FUSE view of it has inode
+// numbers of its own, so a folder made through one is looked for through
+// the other. A folder that cannot be made there takes no copy either.
+bool ShowsEntriesOf(int work, int shown) {
+  constexpr int kAttempts = 100;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    const std::string probe = ProbeName(attempt);
+    if (mkdirat(work, probe.c_str(), 0700) != 0) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    struct stat seen {};
+    const bool shown_has_it = fstatat(shown, probe.c_str(), &seen, AT_SYMLINK_NOFOLLOW) == 0;
+    // Another run's sweep may take the probe away meanwhile; then look again.
+    const bool still_there = fstatat(work, probe.c_str(), &seen, AT_SYMLINK_NOFOLLOW) == 0;
+    unlinkat(work, probe.c_str(), AT_REMOVEDIR);
+    if (still_there) return shown_has_it;
+  }
+  return true;
+}
+
+// Whether the folder is the root of a mount, where a view of any folder,
+// the shown one included, can be put.
+bool IsMountRoot(int folder) {
+  struct statx facts {};
+  return statx(folder, "", AT_EMPTY_PATH, 0, &facts) == 0 &&
+         (facts.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
+         (facts.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+}
+
+// The work folder when it is no view of the shown folder; -1 otherwise.
+int UnlessViewOf(int work, int shown) {
+  if (work < 0 || !ShowsEntriesOf(work, shown)) return work;
+  close(work);
+  return -1;
+}
+
 }  // namespace
 
 DirectoryHandle DirectoryHandle::Open(const std::string& path) {
@@ -65,13 +106,18 @@ DirectoryHandle DirectoryHandle::OpenWorkFolder(const std::string& name) const {
   if (!valid()) return {};
   mkdirat(descriptor_, name.c_str(), 0777);
   const int descriptor = openat(descriptor_, name.c_str(), kDirectoryFlags | O_NOFOLLOW);
-  if (descriptor >= 0 || (errno != ELOOP && errno != ENOTDIR)) return DirectoryHandle(descriptor);
+  if (descriptor >= 0) {
+    // A plain folder inside the shown one cannot show its entries.
+    return DirectoryHandle(IsMountRoot(descriptor) ? UnlessViewOf(descriptor, descriptor_)
+                                                   : descriptor);
+  }
+  if (errno != ELOOP && errno != ENOTDIR) return {};
   struct stat link {};
   if (fstatat(descriptor_, name.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0 ||
       !S_ISLNK(link.st_mode)) {
     return {};
   }
-  return DirectoryHandle(OpenThroughLink(descriptor_, name, link));
+  return DirectoryHandle(UnlessViewOf(OpenThroughLink(descriptor_, name, link), descriptor_));
 }
 
 }  // namespace tallyfix::platform

@@ -19,18 +19,21 @@ bool MakeDirectory(const std::string& path);
 // file beside the target first and is then renamed over it, so the target
 // never holds a partial copy; a temporary that needs a name is called
 // "<target_name>.tallyfix-copy-<process id>", visible, and removed on
-// failure. Keeps the access rights (never those that would run the copy as
-// another user), the modification time and the unwritten ranges of a sparse
-// file. Fails for anything but an ordinary file (never blocks on a pipe or a
+// failure. Keeps the access rights, an access control list included, but
+// never grants more than the source (no set-ID or sticky bit, no group bits
+// from a list's mask), and keeps the modification time and the unwritten
+// ranges of a sparse file. Fails for anything but an ordinary file (never blocks on a pipe or a
 // device) and when the target is the source itself.
 bool CopyFileReplacing(const DirectoryHandle& source_folder, const std::string& source_name,
                        const DirectoryHandle& target_folder, const std::string& target_name);
 // The same for two paths.
 bool CopyFileReplacing(const std::string& source, const std::string& target);
 
-// Removes the copy temporaries that processes which are gone left in folder
-// when they were killed.
-void RemoveStaleTemporaries(const DirectoryHandle& folder);
+// Removes, from the work folder `work_folder_name` of folder, the copy
+// temporaries that runs which are gone left there when they were killed:
+// only files provably made by us and no longer written, and never through a
+// link.
+void RemoveStaleTemporaries(const DirectoryHandle& folder, const std::string& work_folder_name);
 
 }  // namespace tallyfix::platform
 

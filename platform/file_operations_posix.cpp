@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/copy_access.h"
 #include "platform/intermediate_names.h"
 #include "platform/path_parts.h"
+#include "platform/temporary_mark.h"
 
 namespace tallyfix::platform {
 namespace {
@@ -148,11 +150,16 @@ bool IsSameFile(int folder, const std::string& name, const struct stat& file) {
          other.st_ino == file.st_ino;
 }
 
-bool FinishCopy(int from, int to, const struct stat& source, mode_t mode) {
+bool FinishCopy(int from, int to, const struct stat& source, const CopyAccess& access) {
   const timespec times[2] = {source.st_atim, source.st_mtim};
-  return CopyData(from, to, source) &&
-         ((mode & ~ProcessUmask()) == mode || fchmod(to, mode) == 0) &&
-         futimens(to, times) == 0;
+  const mode_t mode = access.mode();
+  if (!CopyData(from, to, source) ||
+      ((mode & ~ProcessUmask()) != mode && fchmod(to, mode) != 0) ||
+      futimens(to, times) != 0) {
+    return false;
+  }
+  access.ApplyListTo(to);
+  return true;
 }
 
 // Gives a file without a name the name `name` in folder: 0, or the errno of
@@ -172,9 +179,13 @@ int LinkUnnamed(int fd, int folder, const std::string& name) {
   return errno;
 }
 
-// Moves a finished named temporary over the target; removes it on failure.
-bool ReplaceWithNamed(int folder, const std::string& named, const std::string& target) {
-  if (renameat(folder, named.c_str(), folder, target.c_str()) == 0) return true;
+// Moves a finished named temporary, open as `file`, over the target and
+// takes its mark off; removes it on failure.
+bool ReplaceWithNamed(int file, int folder, const std::string& named, const std::string& target) {
+  if (renameat(folder, named.c_str(), folder, target.c_str()) == 0) {
+    UnmarkTemporary(file);
+    return true;
+  }
   unlinkat(folder, named.c_str(), 0);
   return false;
 }
@@ -184,37 +195,40 @@ enum class Outcome { kCopied, kFailed, kNeedsName };
 // Copies into a file without a name, which an interruption never leaves
 // behind, and links it as the target; a target that exists is replaced
 // through a named temporary, as a link cannot replace anything.
-Outcome CopyThroughUnnamed(int from, const struct stat& source, mode_t mode, int folder,
-                           const std::string& target, int unnamed) {
+Outcome CopyThroughUnnamed(int from, const struct stat& source, const CopyAccess& access,
+                           int folder, const std::string& target, int unnamed) {
   const Descriptor to(unnamed);
-  if (!FinishCopy(from, to.get(), source, mode)) return Outcome::kFailed;
+  if (!FinishCopy(from, to.get(), source, access)) return Outcome::kFailed;
   int error = LinkUnnamed(to.get(), folder, target);
   if (error == 0) return Outcome::kCopied;
   if (error != EEXIST) return error == ENOENT ? Outcome::kNeedsName : Outcome::kFailed;
-  if (IsSameFile(folder, target, source)) return Outcome::kFailed;
+  if (IsSameFile(folder, target, source) || !MarkTemporary(to.get())) return Outcome::kFailed;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     const std::string named = CopyTemporaryName(target, attempt);
     error = LinkUnnamed(to.get(), folder, named);
     if (error == 0) {
-      return ReplaceWithNamed(folder, named, target) ? Outcome::kCopied : Outcome::kFailed;
+      return ReplaceWithNamed(to.get(), folder, named, target) ? Outcome::kCopied
+                                                                : Outcome::kFailed;
     }
     if (error != EEXIST) break;
   }
   return Outcome::kFailed;
 }
 
-bool CopyThroughNamed(int from, const struct stat& source, mode_t mode, int folder,
+bool CopyThroughNamed(int from, const struct stat& source, const CopyAccess& access, int folder,
                       const std::string& target) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     const std::string named = CopyTemporaryName(target, attempt);
     const Descriptor to(openat(folder, named.c_str(),
-                               O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, mode));
+                               O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW,
+                               access.mode()));
     if (!to.valid()) {
       if (errno == EEXIST) continue;
       return false;
     }
-    if (FinishCopy(from, to.get(), source, mode) && !IsSameFile(folder, target, source)) {
-      return ReplaceWithNamed(folder, named, target);
+    if (MarkTemporary(to.get()) && FinishCopy(from, to.get(), source, access) &&
+        !IsSameFile(folder, target, source)) {
+      return ReplaceWithNamed(to.get(), folder, named, target);
     }
     unlinkat(folder, named.c_str(), 0);
     return false;
@@ -242,22 +256,20 @@ bool CopyFileReplacing(const DirectoryHandle& source_folder, const std::string& 
   struct stat source {};
   if (fstat(from.get(), &source) != 0 || !S_ISREG(source.st_mode)) return false;
   const int folder = target_folder.descriptor();
-  // Set-ID bits on a copy made by another user would hand out that user's
-  // rights, so the copy never has them.
-  const mode_t mode = source.st_mode & 01777;
+  const CopyAccess access(from.get(), source.st_mode);
 
   if (!unnamed_files_unusable.load(std::memory_order_relaxed)) {
-    const int unnamed = openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    const int unnamed = openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, access.mode());
     if (unnamed >= 0) {
       const Outcome outcome =
-          CopyThroughUnnamed(from.get(), source, mode, folder, target_name, unnamed);
+          CopyThroughUnnamed(from.get(), source, access, folder, target_name, unnamed);
       if (outcome != Outcome::kNeedsName) return outcome == Outcome::kCopied;
       unnamed_files_unusable.store(true, std::memory_order_relaxed);
     } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
       return false;
     }
   }
-  return CopyThroughNamed(from.get(), source, mode, folder, target_name);
+  return CopyThroughNamed(from.get(), source, access, folder, target_name);
 }
 
 bool CopyFileReplacing(const std::string& source, const std::string& target) {
@@ -267,27 +279,34 @@ bool CopyFileReplacing(const std::string& source, const std::string& target) {
                            DirectoryHandle::Open(to.folder), to.name);
 }
 
-void RemoveStaleTemporaries(const DirectoryHandle& folder) {
+void RemoveStaleTemporaries(const DirectoryHandle& folder, const std::string& work_folder_name) {
   if (!folder.valid()) return;
-  const int fd = openat(folder.descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // Only the shown folder's own work folder: never through a link to a
+  // folder elsewhere.
+  const int fd = openat(folder.descriptor(), work_folder_name.c_str(),
+                        O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return;
   DIR* stream = fdopendir(fd);
   if (stream == nullptr) {
     close(fd);
     return;
   }
-  std::vector<std::string> stale;
+  std::vector<std::string> temporaries;
+  std::vector<std::string> probes;
   while (const dirent* entry = readdir(stream)) {
-    if (IsStaleCopyTemporary(entry->d_name)) stale.emplace_back(entry->d_name);
+    if (IsCopyTemporaryName(entry->d_name)) temporaries.emplace_back(entry->d_name);
+    if (IsProbeName(entry->d_name)) probes.emplace_back(entry->d_name);
   }
-  closedir(stream);
-  for (const std::string& name : stale) {
-    struct stat file {};
-    if (fstatat(folder.descriptor(), name.c_str(), &file, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(file.st_mode)) {
-      unlinkat(folder.descriptor(), name.c_str(), 0);
+  for (const std::string& name : temporaries) RemoveIfDeadTemporary(fd, name.c_str());
+  // A probe is an empty folder; one that holds anything is not ours.
+  for (const std::string& name : probes) {
+    struct stat probe {};
+    if (fstatat(fd, name.c_str(), &probe, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(probe.st_mode) &&
+        probe.st_uid == geteuid()) {
+      unlinkat(fd, name.c_str(), AT_REMOVEDIR);
     }
   }
+  closedir(stream);
 }
 
 }  // namespace tallyfix::platform

@@ -79,9 +79,9 @@ bool CopyFileReplacing(const std::string& source, const std::string& target) {
                            DirectoryHandle::Open(to.folder), to.name);
 }
 
-void RemoveStaleTemporaries(const DirectoryHandle& folder) {
+void RemoveStaleTemporaries(const DirectoryHandle& folder, const std::string& work_folder_name) {
   if (!folder.valid()) return;
-  const std::string path = FolderPathOf(folder.descriptor());
+  const std::string path = EntryPath(FolderPathOf(folder.descriptor()), work_folder_name);
   std::vector<std::string> stale;
   WIN32_FIND_DATAA found{};
   const HANDLE search = FindFirstFileA(EntryPath(path, "*").c_str(), &found);

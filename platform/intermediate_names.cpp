@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::string_view kCaseMarker = ".tallyfix-";
 constexpr std::string_view kCopyMarker = ".tallyfix-copy-";
+constexpr std::string_view kProbeMarker = "tallyfix-probe-";
 // How much of a long name the short form keeps: far enough from the limit
 // that no driver meets a name near it on our account.
 constexpr std::size_t kShortFormKeeps = 100;
@@ -83,6 +84,16 @@ std::string CopyTemporaryName(const std::string& target_name, int attempt, std::
   return WithSuffix(target_name, kCopyMarker, attempt, longest);
 }
 
+std::string ProbeName(int attempt) { return Suffix(kProbeMarker, attempt); }
+
+bool IsProbeName(std::string_view name) {
+  if (name.substr(0, kProbeMarker.size()) != kProbeMarker) return false;
+  const std::string_view rest = name.substr(kProbeMarker.size());
+  const std::size_t dash = rest.find('-');
+  return AllDigits(rest.substr(0, dash)) &&
+         (dash == std::string_view::npos || AllDigits(rest.substr(dash + 1)));
+}
+
 bool IsCopyTemporaryName(std::string_view name) { return CopyTemporaryProcess(name) > 0; }
 
 bool IsStaleCopyTemporary(std::string_view name) {
@@ -93,29 +104,25 @@ bool IsStaleCopyTemporary(std::string_view name) {
 std::string_view CutAtCharacter(std::string_view name, std::size_t size,
                                 const CodePageFacts& code_page) {
   if (name.size() <= size) return name;
-  switch (code_page.kind) {
-    case CodePageKind::kSingleByte:
-      return name.substr(0, size);
-    case CodePageKind::kUtf8: {
-      std::size_t end = size;
-      // A continuation byte (10xxxxxx) belongs to the character before it.
-      while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
-      return name.substr(0, end);
+  if (code_page.kind != CodePageKind::kDoubleByte) {
+    // Volumes such as exFAT store names as UTF-8 whatever the locale says
+    // and refuse a cut character, so the cut also keeps clear of a UTF-8
+    // sequence: at most three continuation bytes (10xxxxxx) go with it.
+    std::size_t end = size;
+    while (end > 0 && size - end < 3 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) {
+      --end;
     }
-    case CodePageKind::kDoubleByte: {
-      std::size_t end = 0;
-      while (end < size) {
-        const std::size_t step = IsLeadByte(code_page, static_cast<unsigned char>(name[end])) &&
-                                         end + 1 < name.size()
-                                     ? 2
-                                     : 1;
-        if (end + step > size) break;
-        end += step;
-      }
-      return name.substr(0, end);
-    }
+    return name.substr(0, (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80 ? size : end);
   }
-  return name.substr(0, size);
+  std::size_t end = 0;
+  while (end < size) {
+    const std::size_t step =
+        IsLeadByte(code_page, static_cast<unsigned char>(name[end])) && end + 1 < name.size() ? 2
+                                                                                           : 1;
+    if (end + step > size) break;
+    end += step;
+  }
+  return name.substr(0, end);
 }
 
 }  // namespace tallyfix::platform

@@ -8,18 +8,22 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/code_set.h"
 #include "platform/intermediate_names.h"
+#include "platform/temporary_mark.h"
 #include "support/case_insensitive_volume.h"
 #include "support/seccomp_refusal.h"
 #include "support/temp_dir.h"
@@ -141,11 +145,11 @@ TEST_F(FileOperationsTest, CopyThroughALinkCopiesTheFileItNames) {
   EXPECT_EQ(dir_.Read("dst"), "data");
 }
 
-TEST_F(FileOperationsTest, CopyDropsSetIdBitsAndKeepsTheOtherPermissions) {
+TEST_F(FileOperationsTest, CopyDropsSetIdAndStickyBitsAndKeepsTheOtherPermissions) {
   const struct {
     mode_t source;
     mode_t copy;
-  } cases[] = {{06755, 0755}, {04711, 0711}, {02750, 0750}, {01644, 01644}, {0600, 0600}};
+  } cases[] = {{06755, 0755}, {04711, 0711}, {02750, 0750}, {01644, 0644}, {0600, 0600}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
     dir_.Write("src", "program");
@@ -313,23 +317,141 @@ TEST_F(FileOperationsTest, FullVolumeFailsTheCopyAndKeepsTheTarget) {
   EXPECT_EQ(dir_.Names("volume"), (Names{"dense", "sparse", "sparse copy", "target"}));
 }
 
-TEST_F(FileOperationsTest, RemovesOnlyCopyTemporariesOfGoneProcesses) {
+// A temporary of ours as a run leaves it: marked, and, with keep_open, still
+// being written.
+class Temporary {
+ public:
+  Temporary(const std::string& path, bool keep_open)
+      : fd_(open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0644)) {
+    EXPECT_GE(fd_, 0) << path;
+    EXPECT_TRUE(MarkTemporary(fd_));
+    EXPECT_EQ(write(fd_, "partial", 7), 7);
+    if (!keep_open) Close();
+  }
+  Temporary(const Temporary&) = delete;
+  Temporary& operator=(const Temporary&) = delete;
+  ~Temporary() { Close(); }
+  void Close() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+// Only files we provably made, and whose run is over, are swept: a name is
+// no proof, nor is a process id that no longer runs.
+TEST_F(FileOperationsTest, SweepRemovesOnlyDeadTemporariesOfOurs) {
+  dir_.MakeDir("temp");
   const std::string gone = std::to_string(GoneProcessId());
-  const std::string alive = std::to_string(getpid());
-  dir_.Write("photo11.jpg.tallyfix-copy-" + gone, "partial");
-  dir_.Write("photo12.jpg.tallyfix-copy-" + gone + "-3", "partial");
-  dir_.Write("photo13.jpg.tallyfix-copy-" + alive, "in progress");
-  // A case change's intermediate name holds the user's own entry.
-  dir_.Write("photo.jpg.tallyfix-" + gone, "the user's photo");
-  dir_.MakeDir("folder.tallyfix-copy-" + gone);
-  dir_.Write("notes.tallyfix-copy-x" + gone, "not ours");
-  dir_.Write(".tallyfix-copy-" + gone, "no name before the mark");
+  const std::vector<std::string> users_files = {
+      "report.pdf.tallyfix-copy-" + gone, "thesis.docx.tallyfix-copy-" + gone + "-2",
+      "budget.xlsx.tallyfix-copy-30000", "old.tallyfix-copy-2147483647999",
+      "photo.jpg.tallyfix-" + gone};
+  for (const std::string& name : users_files) dir_.Write("temp/" + name, "the user's " + name);
+  dir_.MakeDir("temp/folder.tallyfix-copy-" + gone);
+  const Temporary dead(dir_ / ("temp/photo11.jpg.tallyfix-copy-" + gone), false);
+  const Temporary dead_retry(dir_ / ("temp/photo12.jpg.tallyfix-copy-" + gone + "-3"), false);
+  const Temporary live(dir_ / "temp/photo13.jpg.tallyfix-copy-1", true);
+  // A mark of another machine's boot, changed a moment ago: that machine may
+  // still be writing it.
+  const Temporary foreign(dir_ / "temp/photo14.jpg.tallyfix-copy-7", false);
+  const std::string other_boot = "00000000-0000-0000-0000-000000000000";
+  ASSERT_EQ(setxattr((dir_ / "temp/photo14.jpg.tallyfix-copy-7").c_str(), "user.tallyfix.temporary",
+                     other_boot.data(), other_boot.size(), 0),
+            0);
+  dir_.MakeDir("temp/" + ProbeName(0));
+  dir_.MakeDir("temp/" + ProbeName(1) + "/inside");
 
-  RemoveStaleTemporaries(DirectoryHandle::Open(dir_.path()));
+  RemoveStaleTemporaries(DirectoryHandle::Open(dir_.path()), "temp");
 
-  EXPECT_EQ(dir_.Names(), (Names{"photo13.jpg.tallyfix-copy-" + alive,
-                                 "photo.jpg.tallyfix-" + gone, "folder.tallyfix-copy-" + gone,
-                                 "notes.tallyfix-copy-x" + gone, ".tallyfix-copy-" + gone}));
+  Names kept = {"folder.tallyfix-copy-" + gone, "photo13.jpg.tallyfix-copy-1",
+                "photo14.jpg.tallyfix-copy-7", ProbeName(1)};
+  kept.insert(users_files.begin(), users_files.end());
+  EXPECT_EQ(dir_.Names("temp"), kept);
+  for (const std::string& name : users_files) {
+    EXPECT_EQ(dir_.Read("temp/" + name), "the user's " + name);
+  }
+}
+
+// A work folder reached through a link may be any folder of the user's: the
+// sweep never reaches through it, not even for our own leftovers.
+TEST_F(FileOperationsTest, SweepNeverFollowsALinkedWorkFolder) {
+  dir_.MakeDir("shown");
+  dir_.MakeDir("sibling");
+  ASSERT_EQ(symlink("../sibling", (dir_ / "shown/temp").c_str()), 0);
+  dir_.Write("sibling/budget.xlsx.tallyfix-copy-30000", "the user's budget");
+  const Temporary dead(dir_ / "sibling/photo11.jpg.tallyfix-copy-30000", false);
+
+  RemoveStaleTemporaries(DirectoryHandle::Open(dir_ / "shown"), "temp");
+
+  EXPECT_EQ(dir_.Names("sibling"),
+            (Names{"budget.xlsx.tallyfix-copy-30000", "photo11.jpg.tallyfix-copy-30000"}));
+}
+
+TEST_F(FileOperationsTest, SweepLeavesMarkedFilesOfOtherUsers) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to own a file of another user";
+  dir_.MakeDir("temp");
+  const Temporary dead(dir_ / "temp/photo11.jpg.tallyfix-copy-30000", false);
+  ASSERT_EQ(chown((dir_ / "temp/photo11.jpg.tallyfix-copy-30000").c_str(), 61010, 61010), 0);
+  RemoveStaleTemporaries(DirectoryHandle::Open(dir_.path()), "temp");
+  EXPECT_EQ(dir_.Names("temp"), (Names{"photo11.jpg.tallyfix-copy-30000"}));
+}
+
+// The kernel's form of an access list: USER_OBJ rw-, USER 61099 rw-,
+// GROUP_OBJ r--, MASK rw-, OTHER r--.
+std::string AccessListWithNamedUser() {
+  std::string list;
+  const auto put = [&list](std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) list += static_cast<char>(value >> (8 * i) & 0xFF);
+  };
+  put(2, 4);
+  const std::uint32_t kNoId = 0xFFFFFFFF;
+  const struct {
+    std::uint16_t tag;
+    std::uint16_t permissions;
+    std::uint32_t id;
+  } entries[] = {{0x01, 6, kNoId}, {0x02, 6, 61099}, {0x04, 4, kNoId}, {0x10, 6, kNoId},
+                 {0x20, 4, kNoId}};
+  for (const auto& entry : entries) {
+    put(entry.tag, 2);
+    put(entry.permissions, 2);
+    put(entry.id, 4);
+  }
+  return list;
+}
+
+std::string AccessListOf(const std::string& path) {
+  std::string list(256, '\0');
+  const ssize_t size = getxattr(path.c_str(), "system.posix_acl_access", list.data(), list.size());
+  list.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+  return list;
+}
+
+// The mode of a file with an access list shows the list's mask as group
+// bits; a copy given those bits without the list would hand the owning group
+// write access it never had.
+TEST_F(FileOperationsTest, CopyOfAFileWithAnAccessListGrantsNoMore) {
+  dir_.Write("src", "shared notes");
+  ASSERT_EQ(chmod((dir_ / "src").c_str(), 0644), 0);
+  const std::string list = AccessListWithNamedUser();
+  if (setxattr((dir_ / "src").c_str(), "system.posix_acl_access", list.data(), list.size(), 0) !=
+      0) {
+    GTEST_SKIP() << "this volume keeps no access lists: " << std::strerror(errno);
+  }
+  ASSERT_EQ(StatOf(dir_ / "src").st_mode & 0777, 0664u) << "the mask shows as group bits";
+
+  ASSERT_TRUE(CopyFileReplacing(dir_ / "src", dir_ / "dst"));
+  EXPECT_EQ(StatOf(dir_ / "dst").st_mode & 0777, 0664u);
+  EXPECT_EQ(AccessListOf(dir_ / "dst"), list);
+
+  // A volume that takes no list: the group keeps what its own entry gives.
+  CaseInsensitiveVolume volume;
+  if (!volume.mounted()) GTEST_SKIP() << volume.reason();
+  ASSERT_TRUE(CopyFileReplacing(dir_ / "src", volume / "dst"));
+  EXPECT_EQ(StatOf(volume / "dst").st_mode & 0777, 0644u);
+  EXPECT_EQ(Contents(volume / "dst"), "shared notes");
 }
 
 TEST_F(FileOperationsTest, TemporaryNamesAreVisibleAndFitANameOfAnyLength) {
@@ -344,6 +466,37 @@ TEST_F(FileOperationsTest, TemporaryNamesAreVisibleAndFitANameOfAnyLength) {
   EXPECT_EQ(CopyTemporaryName("photo11.jpg", 0, 64), "photo11.jpg.tallyfix-copy-" + pid)
       << "fits when the limit leaves room";
   EXPECT_EQ(CopyTemporaryName("photo11.jpg", 0, 8), "") << "not even the mark fits";
+}
+
+// Volumes such as exFAT refuse a name that ends inside a character, so a
+// name is only ever cut between two.
+TEST(CutAtCharacterTest, CutsOnlyBetweenCharacters) {
+  const CodePageFacts utf8 = CodePageOfCodeSet("UTF-8");
+  const CodePageFacts shift_jis = CodePageOfCodeSet("Shift_JIS");
+  const CodePageFacts latin1 = CodePageOfCodeSet("ISO-8859-1");
+  std::string hiragana;
+  for (int i = 0; i < 82; ++i) hiragana += "\xE3\x81\x82";  // 246 bytes
+  const struct {
+    std::string name;
+    std::size_t size;
+    const CodePageFacts* code_page;
+    std::size_t kept;
+  } cases[] = {
+      {hiragana, 233, &utf8, 231},
+      {hiragana, 234, &utf8, 234},
+      {"ab\xF0\x9F\x98\x80", 5, &utf8, 2},   // a four-byte character
+      {hiragana, 233, &latin1, 231},          // UTF-8 names in a single-byte locale
+      {"caf\xE9\xE9\xE9\xE9\xE9", 6, &latin1, 6},
+      {"\x82\xA0\x82\xA0" "a" "\x82\xA0", 3, &shift_jis, 2},
+      {"\x82\xA0\x82\xA0" "a" "\x82\xA0", 5, &shift_jis, 5},
+      {"\x82\xA0\x82\xA0" "a" "\x82\xA0", 6, &shift_jis, 5},
+      {"a\x82\x5C" "bc", 2, &shift_jis, 1},    // a trail byte of the value of "\\"
+      {"short", 100, &utf8, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name + " at " + std::to_string(c.size));
+    EXPECT_EQ(CutAtCharacter(c.name, c.size, *c.code_page), c.name.substr(0, c.kept));
+  }
 }
 
 // Copies on a volume with no O_TMPFILE, no hard links and no

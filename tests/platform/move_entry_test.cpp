@@ -237,7 +237,9 @@ TEST(CaseInsensitiveVolumeMoveTest, EntryStrandedBetweenTheStepsKeepsAVisibleNam
 // a file system that does not take RENAME_NOREPLACE.
 bool RefuseRenameFlags(int error) { return Refuse({__NR_renameat2, 4, 0xFFFFFFFFu, error}); }
 
-TEST_F(MoveEntryTest, WithoutTheNoReplaceFlagFilesMoveByLinkAndFoldersStay) {
+// Folders cannot be linked, so they move by a rename made once the new name
+// was seen to be free; an existing entry under the new name still stays.
+TEST_F(MoveEntryTest, WithoutTheNoReplaceFlagFilesMoveByLinkAndFoldersAfterALook) {
   if (!CanRefuseSyscalls(__NR_renameat2)) GTEST_SKIP() << "seccomp filters are not allowed here";
   for (const int error : {EINVAL, ENOSYS}) {
     SCOPED_TRACE(error);
@@ -246,6 +248,8 @@ TEST_F(MoveEntryTest, WithoutTheNoReplaceFlagFilesMoveByLinkAndFoldersStay) {
     dir_.Write("A", "upper");
     dir_.MakeDir("docs");
     dir_.Write("docs/inner", "inner");
+    dir_.MakeDir("old");
+    dir_.MakeDir("OLD");
 
     // The refusal is set up in a child process, which reports by its exit code.
     EXPECT_EXIT(
@@ -253,7 +257,8 @@ TEST_F(MoveEntryTest, WithoutTheNoReplaceFlagFilesMoveByLinkAndFoldersStay) {
           const bool as_expected = RefuseRenameFlags(error) &&
                                    MoveEntry(PathOf("readme.txt"), PathOf("README.TXT")) &&
                                    !MoveEntry(PathOf("a"), PathOf("A")) &&
-                                   !MoveEntry(PathOf("docs"), PathOf("DOCS"));
+                                   MoveEntry(PathOf("docs"), PathOf("DOCS")) &&
+                                   !MoveEntry(PathOf("old"), PathOf("OLD"));
           std::_Exit(as_expected ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
@@ -261,8 +266,10 @@ TEST_F(MoveEntryTest, WithoutTheNoReplaceFlagFilesMoveByLinkAndFoldersStay) {
     EXPECT_EQ(dir_.Tree(), (std::map<std::string, std::string>{{"README.TXT", "text"},
                                                           {"a", "lower"},
                                                           {"A", "upper"},
-                                                          {"docs", "<folder>"},
-                                                          {"docs/inner", "inner"}}));
+                                                          {"DOCS", "<folder>"},
+                                                          {"DOCS/inner", "inner"},
+                                                          {"old", "<folder>"},
+                                                          {"OLD", "<folder>"}}));
     for (const auto& entry : fs::directory_iterator(dir_.path())) fs::remove_all(entry.path());
   }
 }

@@ -2,7 +2,8 @@
 // way a FAT stick or an SMB share behaves: a name matches an entry whatever
 // the case of its ASCII letters, and an entry keeps the case it was made or
 // last renamed with. Like those volumes it offers no O_TMPFILE, no hard
-// links and no copy_file_range.
+// links and no copy_file_range. Like an SMB share it keeps a file's user
+// attributes, but no access control lists.
 //   tallyfix_case_insensitive_fs BACKING MOUNTPOINT [FUSE options]
 #define FUSE_USE_VERSION 35
 
@@ -12,6 +13,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -197,6 +199,28 @@ int RemoveDir(const char* path) {
   return r.error != 0 ? r.error : Result(rmdir(r.path.c_str()));
 }
 
+bool IsUserAttribute(const char* name) { return std::strncmp(name, "user.", 5) == 0; }
+
+int SetAttribute(const char* path, const char* name, const char* value, size_t size, int flags) {
+  if (!IsUserAttribute(name)) return -EOPNOTSUPP;
+  const Resolved r = Existing(path);
+  return r.error != 0 ? r.error : Result(lsetxattr(r.path.c_str(), name, value, size, flags));
+}
+
+int GetAttribute(const char* path, const char* name, char* value, size_t size) {
+  if (!IsUserAttribute(name)) return -EOPNOTSUPP;
+  const Resolved r = Existing(path);
+  if (r.error != 0) return r.error;
+  const ssize_t n = lgetxattr(r.path.c_str(), name, value, size);
+  return n < 0 ? -errno : static_cast<int>(n);
+}
+
+int RemoveAttribute(const char* path, const char* name) {
+  if (!IsUserAttribute(name)) return -EOPNOTSUPP;
+  const Resolved r = Existing(path);
+  return r.error != 0 ? r.error : Result(lremovexattr(r.path.c_str(), name));
+}
+
 // A name that matches the moving entry itself only changes its case; a name
 // that matches another entry replaces it unless RENAME_NOREPLACE is given.
 int Rename(const char* from, const char* to, unsigned int flags) {
@@ -252,6 +276,9 @@ int main(int argc, char** argv) {
   operations.rename = Rename;
   operations.link = Link;
   operations.statfs = StatFs;
+  operations.setxattr = SetAttribute;
+  operations.getxattr = GetAttribute;
+  operations.removexattr = RemoveAttribute;
   std::vector<char*> arguments{argv[0]};
   for (int i = 2; i < argc; ++i) arguments.push_back(argv[i]);
   return fuse_main(static_cast<int>(arguments.size()), arguments.data(), &operations, nullptr);

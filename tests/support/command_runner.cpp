@@ -2,9 +2,13 @@
 // it as another user (through setpriv) or kill it at any moment.
 //   tallyfix_command_runner renumber DIR DELTA file|folder NAME...
 //   tallyfix_command_runner upper|lower DIR file|folder NAME...
+//   tallyfix_command_runner hold DIR NAME
+// hold makes NAME in DIR a copy temporary still being written, as a run
+// leaves it while it copies, and keeps it so until its input ends.
 // Every NAME is selected. Prints "running" once everything but the command
 // itself is done, so a test can time a kill within the command. Exits 0 when the command ran to its end, 3 when it
 // stopped with a conversion error, 2 on wrong usage.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,10 +19,27 @@
 #include "engine/case_commands.h"
 #include "engine/code_page.h"
 #include "engine/renumber_command.h"
+#include "platform/temporary_mark.h"
 #include "support/vector_entry_list.h"
+
+namespace {
+
+int HoldTemporary(const std::string& directory, const std::string& name) {
+  const int file = open((directory + "/" + name).c_str(), O_CREAT | O_EXCL | O_WRONLY, 0644);
+  if (file < 0 || !tallyfix::platform::MarkTemporary(file)) return 1;
+  std::fputs("running\n", stdout);
+  std::fflush(stdout);
+  char ignored[64];
+  while (read(STDIN_FILENO, ignored, sizeof ignored) > 0) {
+  }
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
+  if (command == "hold" && argc == 4) return HoldTemporary(argv[2], argv[3]);
   const bool renumber = command == "renumber";
   const int first_name = renumber ? 5 : 4;
   if ((!renumber && command != "upper" && command != "lower") || argc < first_name) {

@@ -1,0 +1,26 @@
+// The mark a named temporary of ours carries while it exists: a lock held
+// for as long as it is written, and an attribute that names the machine's
+// boot. A sweep removes only files that carry the attribute and whose lock
+// is free, so neither a user's file of a like name nor another run's live
+// copy is ever taken for a leftover. POSIX backend only.
+#ifndef TALLYFIX_PLATFORM_TEMPORARY_MARK_H_
+#define TALLYFIX_PLATFORM_TEMPORARY_MARK_H_
+
+namespace tallyfix::platform {
+
+// Locks the open file for writing and marks it as a temporary of ours.
+// False when the lock cannot be had; a volume that keeps no attributes
+// leaves the file unmarked, and a sweep never removes it.
+bool MarkTemporary(int file);
+
+// Takes the mark off once the file is in its place under the target name.
+void UnmarkTemporary(int file);
+
+// Removes the entry `name` of folder when it is a regular file of the
+// running user with our mark, no other run holds its lock, and it was left
+// by a run of this boot, or by another machine more than a day ago.
+void RemoveIfDeadTemporary(int folder, const char* name);
+
+}  // namespace tallyfix::platform
+
+#endif  // TALLYFIX_PLATFORM_TEMPORARY_MARK_H_

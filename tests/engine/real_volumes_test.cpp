@@ -1,0 +1,288 @@
+// The commands on volumes made by drivers we did not write, and on work
+// folders that are the shown folder seen through another mount: nothing is
+// lost, nothing overwritten, no file of the user deleted, and no temporary
+// of ours left once the next run is over.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/case_commands.h"
+#include "engine/renumber_command.h"
+#include "support/real_volumes.h"
+#include "support/scoped_current_directory.h"
+#include "support/temp_dir.h"
+#include "support/vector_entry_list.h"
+
+namespace tallyfix {
+namespace {
+
+namespace fs = std::filesystem;
+using Tree = std::map<std::string, std::string>;
+
+// Contents that tell every file apart, also in their middle.
+std::string ContentFor(const std::string& name, std::size_t size = 40 * 1024) {
+  std::string content(size, '\0');
+  const std::size_t seed = std::hash<std::string>()(name);
+  for (std::size_t k = 0; k < size; ++k) content[k] = static_cast<char>((k * 131 + seed) % 251);
+  return content;
+}
+
+std::string Sum(const std::string& content) {
+  return std::to_string(std::hash<std::string>()(content));
+}
+
+std::string Contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every entry below root by its path: a checksum of a file's content, or
+// "<folder>".
+Tree Checksums(const std::string& root) {
+  Tree sums;
+  for (const auto& [name, content] : TempDir::TreeAt(root)) {
+    sums[name] = content == "<folder>" ? content : Sum(content);
+  }
+  return sums;
+}
+
+// Writes the files and returns the names the volume took: fusefat, for
+// one, takes no name outside ASCII.
+std::vector<std::string> WriteFiles(const std::string& folder,
+                                    const std::vector<std::string>& names) {
+  std::vector<std::string> taken;
+  for (const std::string& name : names) {
+    std::ofstream(folder + "/" + name, std::ios::binary) << ContentFor(name);
+    if (fs::exists(folder + "/" + name)) taken.push_back(name);
+  }
+  return taken;
+}
+
+VectorEntryList Selecting(const std::vector<std::string>& names) {
+  std::vector<VectorEntryList::Entry> entries;
+  for (const std::string& name : names) entries.push_back({name, true});
+  return VectorEntryList(std::move(entries));
+}
+
+std::string Repeated(const std::string& piece, int times) {
+  std::string result;
+  for (int i = 0; i < times; ++i) result += piece;
+  return result;
+}
+
+const std::string kHiragana = "\xE3\x81\x82";  // one character, three bytes
+
+class ImageVolumeTest : public testing::TestWithParam<ImageVolume::Kind> {
+ protected:
+  void SetUp() override {
+    if (!volume_.mounted()) GTEST_SKIP() << volume_.reason();
+  }
+  ImageVolume volume_{GetParam()};
+};
+
+std::string AsciiCase(std::string name, CaseTarget target) {
+  for (char& c : name) {
+    if (target == CaseTarget::kUpper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (target == CaseTarget::kLower && c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return name;
+}
+
+// These drivers refuse RENAME_NOREPLACE and hard links and give each
+// spelling of a name its own inode number.
+TEST_P(ImageVolumeTest, CaseCommandsRenameFilesAndFolders) {
+  const std::vector<std::string> files = WriteFiles(
+      volume_.path(), {"readme.txt", "Photo.JPG", Repeated(kHiragana, 80) + "abc.txt"});
+  fs::create_directory(volume_ / "docs");
+  std::ofstream(volume_ / "docs/inner.txt") << "inside";
+  const ScopedCurrentDirectory in_volume(volume_.path());
+
+  for (const CaseTarget target : {CaseTarget::kUpper, CaseTarget::kLower}) {
+    std::vector<std::string> names;
+    Tree expected = {{"DOCS", "<folder>"}, {"DOCS/inner.txt", Sum("inside")}};
+    for (const std::string& name : files) {
+      names.push_back(target == CaseTarget::kUpper ? name : AsciiCase(name, CaseTarget::kUpper));
+      expected[AsciiCase(name, target)] = Sum(ContentFor(name));
+    }
+    ChangeCaseOfSelection(Selecting(names), ListMode::kFile, target);
+    // fusefat loses what a renamed folder holds, so there the folder stays.
+    if (target == CaseTarget::kUpper) {
+      ChangeCaseOfSelection(Selecting({"docs"}), ListMode::kFolder, target);
+    }
+    if (GetParam() == ImageVolume::Kind::kFat32) {
+      expected.erase("DOCS");
+      expected.erase("DOCS/inner.txt");
+      expected["docs"] = "<folder>";
+      expected["docs/inner.txt"] = Sum("inside");
+    }
+    EXPECT_EQ(Checksums(volume_.path()), expected);
+  }
+}
+
+// Copies go through named temporaries here, over existing targets too, and
+// the longest names leave room for no whole mark.
+TEST_P(ImageVolumeTest, RenumberWritesEveryCopyAndLeavesNoTemporary) {
+  const std::vector<std::string> files =
+      WriteFiles(volume_.path(), {"photo01.jpg", "photo02.jpg",
+                                  Repeated(kHiragana, 80) + "01.txt",   // 246 bytes
+                                  std::string(249, 'n') + "01.txt"});  // 255 bytes
+  fs::create_directory(volume_ / "temp");
+  std::ofstream(volume_ / "temp/photo12.jpg") << "an earlier copy";
+  const Tree originals = Checksums(volume_.path());
+
+  RenumberSelection(volume_.path(), Selecting(files), ListMode::kFile, "10");
+
+  Tree copies;
+  for (const std::string& name : files) {
+    const std::size_t digits = name.find("0");
+    copies[name.substr(0, digits) + "1" + name.substr(digits + 1)] = Sum(ContentFor(name));
+  }
+  EXPECT_EQ(Checksums(volume_ / "temp"), copies);
+  Tree shown = Checksums(volume_.path());
+  for (auto it = shown.begin(); it != shown.end();) {
+    it = it->first.rfind("temp", 0) == 0 ? shown.erase(it) : std::next(it);
+  }
+  Tree before = originals;
+  before.erase("temp");
+  before.erase("temp/photo12.jpg");
+  EXPECT_EQ(shown, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ImageVolumeTest,
+                         testing::Values(ImageVolume::Kind::kExfat, ImageVolume::Kind::kFat32),
+                         [](const testing::TestParamInfo<ImageVolume::Kind>& info) {
+                           return info.param == ImageVolume::Kind::kExfat ? "Exfat" : "Fat32";
+                         });
+
+// A work folder that shows the shown folder's own entries: copies there
+// would overwrite the originals, so none is made, nor any folder.
+TEST(WorkFolderViewTest, AViewOfTheShownFolderTakesNoCopyAndNoFolder) {
+  const struct {
+    const char* what;
+    FolderView::Kind kind;
+    bool through_link;
+  } cases[] = {{"bind mount at temp", FolderView::Kind::kBindMount, false},
+               {"bindfs at temp", FolderView::Kind::kBindfs, false},
+               {"link to a bindfs view", FolderView::Kind::kBindfs, true}};
+  const std::vector<std::string> photos = {"photo01.jpg", "photo02.jpg", "photo03.jpg"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TempDir root;
+    const std::string shown = root / "shown";
+    fs::create_directory(shown);
+    WriteFiles(shown, photos);
+    fs::create_directory(shown + "/disc1");
+    const std::string view_at = c.through_link ? root / "view" : shown + "/temp";
+    fs::create_directory(view_at);
+    const FolderView view(c.kind, shown, view_at);
+    if (!view.mounted()) GTEST_SKIP() << view.reason();
+    if (c.through_link) fs::create_directory_symlink(view_at, shown + "/temp");
+    std::ofstream(shown + "/disc1/track.txt") << "track";
+
+    RenumberSelection(shown, Selecting(photos), ListMode::kFile, "1");
+    RenumberSelection(shown, Selecting({"disc1"}), ListMode::kFolder, "1");
+
+    // The view is read no further than its top: through it the shown folder
+    // holds itself.
+    Tree files;
+    for (const auto& entry : fs::directory_iterator(shown)) {
+      const std::string name = entry.path().filename().string();
+      if (entry.is_regular_file()) files[name] = Sum(Contents(entry.path()));
+    }
+    EXPECT_EQ(files, (Tree{{"photo01.jpg", Sum(ContentFor("photo01.jpg"))},
+                           {"photo02.jpg", Sum(ContentFor("photo02.jpg"))},
+                           {"photo03.jpg", Sum(ContentFor("photo03.jpg"))}}));
+    EXPECT_FALSE(fs::exists(shown + "/disc2"));
+    EXPECT_EQ(TempDir::TreeAt(shown + "/disc1"), (Tree{{"track.txt", "track"}}));
+  }
+}
+
+// A mount of another folder at temp is a work folder like any other.
+TEST(WorkFolderViewTest, AMountOfAnotherFolderTakesTheCopies) {
+  const TempDir root;
+  const std::string shown = root / "shown";
+  fs::create_directories(shown + "/temp");
+  fs::create_directory(root / "elsewhere");
+  WriteFiles(shown, {"photo01.jpg"});
+  const FolderView view(FolderView::Kind::kBindMount, root / "elsewhere", shown + "/temp");
+  if (!view.mounted()) GTEST_SKIP() << view.reason();
+
+  RenumberSelection(shown, Selecting({"photo01.jpg"}), ListMode::kFile, "1");
+
+  EXPECT_EQ(Checksums(root / "elsewhere"), (Tree{{"photo02.jpg", Sum(ContentFor("photo01.jpg"))}}));
+}
+
+// The runner holding a temporary as a run does while it copies, in a PID
+// namespace of its own, where its process id means nothing to us.
+class HeldTemporary {
+ public:
+  HeldTemporary(const std::string& folder, const std::string& name) {
+    int input[2];
+    int output[2];
+    if (pipe(input) != 0 || pipe(output) != 0) return;
+    child_ = fork();
+    if (child_ == 0) {
+      dup2(input[0], STDIN_FILENO);
+      dup2(output[1], STDOUT_FILENO);
+      close(input[1]);
+      close(output[0]);
+      execlp("unshare", "unshare", "--pid", "--fork", "--mount-proc", TALLYFIX_COMMAND_RUNNER,
+             "hold", folder.c_str(), name.c_str(), nullptr);
+      std::_Exit(127);
+    }
+    close(input[0]);
+    close(output[1]);
+    input_ = input[1];
+    char line[16] = {};
+    holding_ = read(output[0], line, sizeof line) > 0 && std::string(line).rfind("running", 0) == 0;
+    close(output[0]);
+  }
+  HeldTemporary(const HeldTemporary&) = delete;
+  HeldTemporary& operator=(const HeldTemporary&) = delete;
+  ~HeldTemporary() { Release(); }
+
+  bool holding() const { return holding_; }
+  // Ends the run as a kill would.
+  void Release() {
+    if (input_ >= 0) close(input_);
+    input_ = -1;
+    if (child_ > 0) waitpid(child_, nullptr, 0);
+    child_ = -1;
+  }
+
+ private:
+  pid_t child_ = -1;
+  int input_ = -1;
+  bool holding_ = false;
+};
+
+TEST(SharedWorkFolderTest, AnotherRunsLiveTemporaryIsNeverSwept) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root for a PID namespace";
+  const TempDir dir;
+  dir.MakeDir("temp");
+  WriteFiles(dir.path(), {"photo01.jpg"});
+  // In its namespace the run is process 1 or 2, which here is long gone or
+  // another program: its id proves nothing either way.
+  const std::string held = "big02.bin.tallyfix-copy-2";
+  HeldTemporary other_run(dir / "temp", held);
+  if (!other_run.holding()) GTEST_SKIP() << "unshare could not make a PID namespace here";
+
+  RenumberSelection(dir.path(), Selecting({"photo01.jpg"}), ListMode::kFile, "1");
+  EXPECT_EQ(dir.Names("temp"), (std::set<std::string>{held, "photo02.jpg"}));
+
+  other_run.Release();
+  RenumberSelection(dir.path(), Selecting({"photo01.jpg"}), ListMode::kFile, "1");
+  EXPECT_EQ(dir.Names("temp"), (std::set<std::string>{"photo02.jpg"}));
+}
+
+}  // namespace
+}  // namespace tallyfix
