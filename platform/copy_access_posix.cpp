@@ -1,11 +1,11 @@
-#include "platform/copy_access.h"
-
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+
+#include "platform/copy_access.h"
 
 namespace tallyfix::platform {
 namespace {

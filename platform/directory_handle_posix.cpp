@@ -1,5 +1,3 @@
-#include "platform/directory_handle.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/directory_handle.h"
 #include "platform/intermediate_names.h"
 
 namespace tallyfix::platform {

@@ -1,5 +1,3 @@
-#include "platform/file_operations.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "platform/copy_access.h"
+#include "platform/file_operations.h"
 #include "platform/intermediate_names.h"
 #include "platform/path_parts.h"
 #include "platform/temporary_mark.h"
@@ -54,8 +53,8 @@ mode_t ProcessUmask() {
 
 bool WriteAll(int to, const char* data, std::size_t size, off_t offset) {
   for (std::size_t written = 0; written < size;) {
-    const ssize_t n = pwrite(to, data + written, size - written,
-                             offset + static_cast<off_t>(written));
+    const ssize_t n =
+        pwrite(to, data + written, size - written, offset + static_cast<off_t>(written));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     written += static_cast<std::size_t>(n);
@@ -88,8 +87,8 @@ KernelCopy CopyInKernel(int from, int to, off_t& position, off_t end) {
   while (position < end) {
     loff_t in = position;
     loff_t out = position;
-    const ssize_t n = copy_file_range(from, &in, to, &out,
-                                      static_cast<std::size_t>(end - position), 0);
+    const ssize_t n =
+        copy_file_range(from, &in, to, &out, static_cast<std::size_t>(end - position), 0);
     if (n > 0) {
       position += n;
     } else if (n == 0) {
@@ -153,8 +152,7 @@ bool IsSameFile(int folder, const std::string& name, const struct stat& file) {
 bool FinishCopy(int from, int to, const struct stat& source, const CopyAccess& access) {
   const timespec times[2] = {source.st_atim, source.st_mtim};
   const mode_t mode = access.mode();
-  if (!CopyData(from, to, source) ||
-      ((mode & ~ProcessUmask()) != mode && fchmod(to, mode) != 0) ||
+  if (!CopyData(from, to, source) || ((mode & ~ProcessUmask()) != mode && fchmod(to, mode) != 0) ||
       futimens(to, times) != 0) {
     return false;
   }
@@ -208,7 +206,7 @@ Outcome CopyThroughUnnamed(int from, const struct stat& source, const CopyAccess
     error = LinkUnnamed(to.get(), folder, named);
     if (error == 0) {
       return ReplaceWithNamed(to.get(), folder, named, target) ? Outcome::kCopied
-                                                                : Outcome::kFailed;
+                                                               : Outcome::kFailed;
     }
     if (error != EEXIST) break;
   }

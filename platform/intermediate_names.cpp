@@ -50,10 +50,9 @@ bool AllDigits(std::string_view text) {
 }
 
 bool IsLeadByte(const CodePageFacts& code_page, unsigned char byte) {
-  return std::any_of(code_page.lead_ranges.begin(), code_page.lead_ranges.end(),
-                     [byte](const auto& range) {
-                       return byte >= range.first && byte <= range.second;
-                     });
+  return std::any_of(
+      code_page.lead_ranges.begin(), code_page.lead_ranges.end(),
+      [byte](const auto& range) { return byte >= range.first && byte <= range.second; });
 }
 
 // The process id the name of a copy temporary holds; 0 for any other name.
@@ -118,7 +117,7 @@ std::string_view CutAtCharacter(std::string_view name, std::size_t size,
   while (end < size) {
     const std::size_t step =
         IsLeadByte(code_page, static_cast<unsigned char>(name[end])) && end + 1 < name.size() ? 2
-                                                                                           : 1;
+                                                                                              : 1;
     if (end + step > size) break;
     end += step;
   }

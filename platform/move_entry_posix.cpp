@@ -1,11 +1,9 @@
-#include "platform/move_entry.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/vfs.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +15,7 @@
 
 #include "platform/intermediate_names.h"
 #include "platform/mount_table.h"
+#include "platform/move_entry.h"
 #include "platform/override_points.h"
 #include "platform/path_parts.h"
 
@@ -40,8 +39,7 @@ bool LosesFolderContentsOnRename(int folder) {
   constexpr long kFuseMagic = 0x65735546;
   struct statfs volume {};
   struct stat found {};
-  if (fstatfs(folder, &volume) != 0 || volume.f_type != kFuseMagic ||
-      fstat(folder, &found) != 0) {
+  if (fstatfs(folder, &volume) != 0 || volume.f_type != kFuseMagic || fstat(folder, &found) != 0) {
     return false;
   }
   const std::string device =

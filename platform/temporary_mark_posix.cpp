@@ -1,5 +1,3 @@
-#include "platform/temporary_mark.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -8,6 +6,8 @@
 #include <ctime>
 #include <fstream>
 #include <string>
+
+#include "platform/temporary_mark.h"
 
 namespace tallyfix::platform {
 namespace {

@@ -1,8 +1,9 @@
 // The renumber and case commands killed at random moments, on the volume of
-// the temporary folder, on a tmpfs and on a case-insensitive volume: every
-// entry stays findable under its old name, its new name or a visible name
-// holding its old name, and no temporary of ours is hidden or survives the
-// next renumber run.
+// the temporary folder, on a tmpfs, on a case-insensitive volume and on an
+// exFAT stick through its FUSE driver: every entry stays findable under its
+// old name, its new name or a visible name holding its old name, and no
+// temporary of ours is hidden or, where the volume keeps our mark, survives
+// the next renumber run.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "support/case_insensitive_volume.h"
+#include "support/real_volumes.h"
 #include "support/temp_dir.h"
 
 namespace tallyfix {
@@ -33,7 +35,8 @@ constexpr int kEntries = 6;
 
 std::string Contents(const fs::path& path) {
   std::string data(fs::file_size(path), '\0');
-  std::ifstream(path, std::ios::binary).read(data.data(), static_cast<std::streamsize>(data.size()));
+  std::ifstream(path, std::ios::binary)
+      .read(data.data(), static_cast<std::streamsize>(data.size()));
   return data;
 }
 
@@ -166,17 +169,22 @@ void ExpectCaseInvariant(const std::string& folder) {
   for (const auto& [old_name, content] : Originals()) {
     bool findable = false;
     for (const auto& [name, found_content] : found) {
-      findable = findable || (found_content == content &&
-                              (name == old_name || name == Upper(old_name) ||
-                               name.find(old_name) != std::string::npos));
+      findable =
+          findable || (found_content == content && (name == old_name || name == Upper(old_name) ||
+                                                    name.find(old_name) != std::string::npos));
     }
     EXPECT_TRUE(findable) << old_name << " lost";
   }
 }
 
+// Whether the volume keeps the mark that lets the next run sweep a killed
+// run's temporary: exFAT keeps no attributes, so there nothing tells such a
+// file from one of the user's, and it stays, visible, under its name.
+enum class Marks { kKept, kNotKept };
+
 // Kills the command at random moments of a run, with a fixed seed, and
 // checks the invariant after each kill.
-void KillAtRandomMoments(Command command, const std::string& root) {
+void KillAtRandomMoments(Command command, const std::string& root, Marks marks = Marks::kKept) {
   const std::string folder = root + "/shown";
   Prepare(command, folder);
   Run measured(command, folder);
@@ -205,7 +213,11 @@ void KillAtRandomMoments(Command command, const std::string& root) {
     ASSERT_EQ(Run(command, folder).Finish(), 0);
     Files copies;
     for (const auto& [name, content] : Originals()) copies[Renumbered(name)] = content;
-    EXPECT_EQ(Read(folder + "/temp"), copies);
+    Files found = Read(folder + "/temp");
+    if (marks == Marks::kNotKept) {
+      std::erase_if(found, [](const auto& file) { return IsCopyTemporary(file.first); });
+    }
+    EXPECT_EQ(found, copies);
   }
 }
 
@@ -243,6 +255,13 @@ TEST(InterruptedCommandsTest, OnACaseInsensitiveVolume) {
   const CaseInsensitiveVolume volume;
   if (!volume.mounted()) GTEST_SKIP() << volume.reason();
   KillAtRandomMoments(Command::kRenumber, volume.path());
+  KillAtRandomMoments(Command::kUpper, volume.path());
+}
+
+TEST(InterruptedCommandsTest, OnAnExfatStickThroughFuse) {
+  const ImageVolume volume(ImageVolume::Kind::kExfat);
+  if (!volume.mounted()) GTEST_SKIP() << volume.reason();
+  KillAtRandomMoments(Command::kRenumber, volume.path(), Marks::kNotKept);
   KillAtRandomMoments(Command::kUpper, volume.path());
 }
 

@@ -2,6 +2,8 @@
 // folders that are the shown folder seen through another mount: nothing is
 // lost, nothing overwritten, no file of the user deleted, and no temporary
 // of ours left once the next run is over.
+#include "support/real_volumes.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,7 +19,6 @@
 
 #include "engine/case_commands.h"
 #include "engine/renumber_command.h"
-#include "support/real_volumes.h"
 #include "support/scoped_current_directory.h"
 #include "support/temp_dir.h"
 #include "support/vector_entry_list.h"
@@ -100,8 +101,8 @@ std::string AsciiCase(std::string name, CaseTarget target) {
 // These drivers refuse RENAME_NOREPLACE and hard links and give each
 // spelling of a name its own inode number.
 TEST_P(ImageVolumeTest, CaseCommandsRenameFilesAndFolders) {
-  const std::vector<std::string> files = WriteFiles(
-      volume_.path(), {"readme.txt", "Photo.JPG", Repeated(kHiragana, 80) + "abc.txt"});
+  const std::vector<std::string> files =
+      WriteFiles(volume_.path(), {"readme.txt", "Photo.JPG", Repeated(kHiragana, 80) + "abc.txt"});
   fs::create_directory(volume_ / "docs");
   std::ofstream(volume_ / "docs/inner.txt") << "inside";
   const ScopedCurrentDirectory in_volume(volume_.path());
@@ -132,9 +133,9 @@ TEST_P(ImageVolumeTest, CaseCommandsRenameFilesAndFolders) {
 // the longest names leave room for no whole mark.
 TEST_P(ImageVolumeTest, RenumberWritesEveryCopyAndLeavesNoTemporary) {
   const std::vector<std::string> files =
-      WriteFiles(volume_.path(), {"photo01.jpg", "photo02.jpg",
-                                  Repeated(kHiragana, 80) + "01.txt",   // 246 bytes
-                                  std::string(249, 'n') + "01.txt"});  // 255 bytes
+      WriteFiles(volume_.path(),
+                 {"photo01.jpg", "photo02.jpg", Repeated(kHiragana, 80) + "01.txt",  // 246 bytes
+                  std::string(249, 'n') + "01.txt"});                                // 255 bytes
   fs::create_directory(volume_ / "temp");
   std::ofstream(volume_ / "temp/photo12.jpg") << "an earlier copy";
   const Tree originals = Checksums(volume_.path());
