@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #if !defined(_WIN32)
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,6 +18,7 @@
 
 #include "engine/errors.h"
 #if !defined(_WIN32)
+#include "platform/temporary_mark.h"
 #include "support/run_as_user.h"
 #endif
 #include "support/temp_dir.h"
@@ -280,17 +282,28 @@ TEST_F(RenumberSelectionTest, FolderSwappedDuringTheCommandIsNotRead) {
 
 // A run killed during a copy left its temporary; the next run removes it.
 TEST_F(RenumberSelectionTest, RemovesTemporariesOfKilledRuns) {
+  dir_.MakeDir("temp");
+  // A run killed while it wrote its temporary.
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
   const pid_t child = fork();
   if (child == 0) {
+    const std::string name = dir_ / ("temp/x2.tallyfix-copy-" + std::to_string(getpid()));
+    const int file = open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0644);
+    const bool marked = file >= 0 && platform::MarkTemporary(file) && write(file, "part", 4) == 4;
+    if (write(ready[1], marked ? "y" : "n", 1) != 1) std::_Exit(1);
     pause();
     std::_Exit(0);
   }
   ASSERT_GT(child, 0);
+  char marked = 'n';
+  ASSERT_EQ(read(ready[0], &marked, 1), 1);
+  ASSERT_EQ(marked, 'y');
   const std::string killed = std::to_string(child);
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
-  dir_.MakeDir("temp");
-  dir_.Write("temp/x2.tallyfix-copy-" + killed, "partial");
+  close(ready[0]);
+  close(ready[1]);
   dir_.Write("temp/y.tallyfix-" + killed, "an entry in the middle of a case change");
   dir_.Write("x1", "x");
 
