@@ -40,7 +40,8 @@ bool IsCopyTemporaryName(std::string_view name);
 bool IsStaleCopyTemporary(std::string_view name);
 
 // The longest start of name, at most `size` bytes, that ends on a character
-// boundary of the code page.
+// boundary of a double-byte code page; for any other, one that ends outside
+// a UTF-8 sequence, as volumes that store UTF-8 whatever the locale want.
 std::string_view CutAtCharacter(std::string_view name, std::size_t size,
                                 const CodePageFacts& code_page);
 

@@ -1,3 +1,5 @@
+#include "platform/move_entry.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
@@ -15,7 +17,6 @@
 
 #include "platform/intermediate_names.h"
 #include "platform/mount_table.h"
-#include "platform/move_entry.h"
 #include "platform/override_points.h"
 #include "platform/path_parts.h"
 
