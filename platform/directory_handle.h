@@ -5,6 +5,7 @@
 #define TALLYFIX_PLATFORM_DIRECTORY_HANDLE_H_
 
 #include <string>
+#include <utility>
 
 namespace tallyfix::platform {
 
@@ -21,7 +22,11 @@ class DirectoryHandle {
   DirectoryHandle& operator=(const DirectoryHandle&) = delete;
   ~DirectoryHandle();
 
+#ifdef _WIN32
+  bool valid() const { return handle_ != nullptr; }
+#else
   bool valid() const { return descriptor_ >= 0; }
+#endif
 
   // The work folder `name` inside this directory, made with the system's
   // default access when missing. A link of that name is followed only when it
@@ -30,13 +35,28 @@ class DirectoryHandle {
   // that is not a directory, gives an invalid handle.
   DirectoryHandle OpenWorkFolder(const std::string& name) const;
 
+#ifdef _WIN32
+  // The system's handle (a HANDLE, named without <windows.h>) and the full
+  // path it was opened by, for the platform layer only: the ANSI calls take
+  // paths.
+  void* handle() const { return handle_; }
+  const std::string& path() const { return path_; }
+#else
   // The system's handle, for the platform layer only.
   int descriptor() const { return descriptor_; }
+#endif
 
  private:
+#ifdef _WIN32
+  DirectoryHandle(void* handle, std::string path) : handle_(handle), path_(std::move(path)) {}
+
+  void* handle_ = nullptr;
+  std::string path_;
+#else
   explicit DirectoryHandle(int descriptor) : descriptor_(descriptor) {}
 
   int descriptor_ = -1;
+#endif
 };
 
 }  // namespace tallyfix::platform

@@ -2,15 +2,18 @@
 
 #include <windows.h>
 
-#include <cstring>
 #include <string>
+
+#include "platform/win32_files.h"
 
 namespace tallyfix::platform {
 
+// Listed through the wide calls: the ANSI ones would give a name the code
+// page cannot hold under a best-fit or default character, which may be
+// another entry's name. Such a name is left out.
 struct DirectorySearch::Handle {
-  HANDLE search = INVALID_HANDLE_VALUE;
-  WIN32_FIND_DATAA found{};
-  bool pending = false;  // found holds an entry Next has not looked at
+  explicit Handle(const std::string& pattern) : search(pattern) {}
+  WideSearch search;
 };
 
 namespace {
@@ -19,16 +22,13 @@ namespace {
 constexpr DWORD kVolumeLabel = 0x08;
 constexpr DWORD kHiddenOrSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
-bool IsDotOrDotDot(const char* name) {
-  return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
+bool IsDotOrDotDot(const std::string& name) { return name == "." || name == ".."; }
 
-bool Matches(const WIN32_FIND_DATAA& entry, EntryKind kind) {
-  const DWORD attributes = entry.dwFileAttributes;
+bool Matches(DWORD attributes, const std::string& name, EntryKind kind) {
   if (kind == EntryKind::kFile) {
     return (attributes & (FILE_ATTRIBUTE_DIRECTORY | kHiddenOrSystem | kVolumeLabel)) == 0;
   }
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 || IsDotOrDotDot(entry.cFileName)) return false;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 || IsDotOrDotDot(name)) return false;
   return kind == EntryKind::kDirectory || (attributes & kHiddenOrSystem) == 0;
 }
 
@@ -38,23 +38,15 @@ bool Matches(const WIN32_FIND_DATAA& entry, EntryKind kind) {
 // looking for a separator at the end would need the code page. No path is
 // no directory, never the root "\*" would search.
 DirectorySearch::DirectorySearch(const std::string& directory, EntryKind kind)
-    : handle_(std::make_unique<Handle>()), kind_(kind) {
-  if (directory.empty()) return;
-  const std::string pattern = directory + "\\*";
-  handle_->search = FindFirstFileA(pattern.c_str(), &handle_->found);
-  handle_->pending = handle_->search != INVALID_HANDLE_VALUE;
-}
+    : handle_(std::make_unique<Handle>(directory.empty() ? std::string() : directory + "\\*")),
+      kind_(kind) {}
 
-DirectorySearch::~DirectorySearch() {
-  if (handle_->search != INVALID_HANDLE_VALUE) FindClose(handle_->search);
-}
+DirectorySearch::~DirectorySearch() = default;
 
 bool DirectorySearch::Next(std::string_view& name) {
-  if (handle_->search == INVALID_HANDLE_VALUE) return false;
-  while (handle_->pending || FindNextFileA(handle_->search, &handle_->found)) {
-    handle_->pending = false;
-    if (Matches(handle_->found, kind_)) {
-      name = std::string_view(handle_->found.cFileName, std::strlen(handle_->found.cFileName));
+  while (handle_->search.Next()) {
+    if (Matches(handle_->search.attributes(), handle_->search.name(), kind_)) {
+      name = handle_->search.name();
       return true;
     }
   }

@@ -34,7 +34,7 @@ bool ReplaceWith(const std::string& copy, const std::string& target) {
 
 bool MakeDirectory(const DirectoryHandle& folder, const std::string& name) {
   if (!folder.valid()) return false;
-  return CreateDirectoryA(EntryPath(FolderPathOf(folder.descriptor()), name).c_str(), nullptr);
+  return CreateDirectoryA(EntryPath(folder.path(), name).c_str(), nullptr);
 }
 
 bool MakeDirectory(const std::string& path) { return CreateDirectoryA(path.c_str(), nullptr); }
@@ -44,8 +44,8 @@ bool MakeDirectory(const std::string& path) { return CreateDirectoryA(path.c_str
 bool CopyFileReplacing(const DirectoryHandle& source_folder, const std::string& source_name,
                        const DirectoryHandle& target_folder, const std::string& target_name) {
   if (!source_folder.valid() || !target_folder.valid()) return false;
-  const std::string source = EntryPath(FolderPathOf(source_folder.descriptor()), source_name);
-  const std::string folder = FolderPathOf(target_folder.descriptor());
+  const std::string source = EntryPath(source_folder.path(), source_name);
+  const std::string& folder = target_folder.path();
   const std::string target = EntryPath(folder, target_name);
   if (!IsOrdinaryFile(source) || IsSameEntry(source, target)) return false;
   // Windows never replaces a read-only file here; Wine's MoveFileExA would.
@@ -55,7 +55,14 @@ bool CopyFileReplacing(const DirectoryHandle& source_folder, const std::string& 
     return false;
   }
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    const std::string copy = EntryPath(folder, CopyTemporaryName(target_name, attempt));
+    const std::string copy_name = NameThatFits(folder, [&](std::size_t longest) {
+      return CopyTemporaryName(target_name, attempt, longest);
+    });
+    // Where the folder's path leaves no room for a temporary the sweep
+    // knows, the copy goes straight to its target, as CopyFileA does: only
+    // a copy killed midway leaves the target partial there.
+    if (!IsCopyTemporaryName(copy_name)) return CopyFileA(source.c_str(), target.c_str(), FALSE);
+    const std::string copy = EntryPath(folder, copy_name);
     // A name held by anything else is never touched, not even on failure.
     if (GetFileAttributesA(copy.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
     if (!CopyFileA(source.c_str(), copy.c_str(), TRUE)) {
@@ -79,19 +86,17 @@ bool CopyFileReplacing(const std::string& source, const std::string& target) {
                            DirectoryHandle::Open(to.folder), to.name);
 }
 
+// Every temporary of ours fits the ANSI calls and has a name that goes into
+// the code page and back, so the wide search finds it under its own name.
 void RemoveStaleTemporaries(const DirectoryHandle& folder, const std::string& work_folder_name) {
   if (!folder.valid()) return;
-  const std::string path = EntryPath(FolderPathOf(folder.descriptor()), work_folder_name);
+  const std::string path = EntryPath(folder.path(), work_folder_name);
   std::vector<std::string> stale;
-  WIN32_FIND_DATAA found{};
-  const HANDLE search = FindFirstFileA(EntryPath(path, "*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    if ((found.dwFileAttributes & kNotAFile) == 0 && IsStaleCopyTemporary(found.cFileName)) {
-      stale.emplace_back(found.cFileName);
+  for (WideSearch search(EntryPath(path, "*")); search.Next();) {
+    if ((search.attributes() & kNotAFile) == 0 && IsStaleCopyTemporary(search.name())) {
+      stale.push_back(search.name());
     }
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
+  }
   for (const std::string& name : stale) RemoveFile(EntryPath(path, name));
 }
 

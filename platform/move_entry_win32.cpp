@@ -9,6 +9,9 @@
 namespace tallyfix::platform {
 namespace {
 
+// What the test seams get for the folder: it has no descriptor here.
+constexpr int kNoDescriptor = -1;
+
 // MoveFileA never replaces an entry: 0 or the system's error code.
 DWORD Move(const std::string& folder, const std::string& from, const std::string& to) {
   if (MoveFileA(EntryPath(folder, from).c_str(), EntryPath(folder, to).c_str())) return 0;
@@ -17,15 +20,12 @@ DWORD Move(const std::string& folder, const std::string& from, const std::string
 
 bool IsTaken(DWORD error) { return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS; }
 
-bool IsSameEntryOnDisk(int folder, const char* first_name, const char* second_name) {
-  const std::string path = FolderPathOf(folder);
-  return IsSameEntry(EntryPath(path, first_name), EntryPath(path, second_name));
-}
-
-bool IsSameEntry(int folder, const std::string& first_name, const std::string& second_name) {
-  const SameEntryCheck check =
-      SameEntryCheckOverride() != nullptr ? SameEntryCheckOverride() : IsSameEntryOnDisk;
-  return check(folder, first_name.c_str(), second_name.c_str());
+bool IsOneEntry(const std::string& folder, const std::string& first_name,
+                const std::string& second_name) {
+  if (SameEntryCheckOverride() != nullptr) {
+    return SameEntryCheckOverride()(kNoDescriptor, first_name.c_str(), second_name.c_str());
+  }
+  return IsSameEntry(EntryPath(folder, first_name), EntryPath(folder, second_name));
 }
 
 // Whether the folder now stores the entry under exactly the name `to`: a
@@ -35,16 +35,24 @@ bool HasName(const std::string& folder, const std::string& to) {
 }
 
 // The case changes through a visible intermediate name that holds the
-// original one; when the second step fails the entry gets its name back.
-bool ChangeCaseThroughIntermediateName(int descriptor, const std::string& folder,
-                                       const std::string& from, const std::string& to) {
+// original one, or as much of it as the ANSI calls' limit leaves room for;
+// when not even the mark fits, the entry is not moved at all, as no later
+// call could reach it there. When the second step fails the entry gets its
+// name back.
+bool ChangeCaseThroughIntermediateName(const std::string& folder, const std::string& from,
+                                       const std::string& to) {
   constexpr int kAttempts = 100;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    const std::string intermediate = CaseIntermediateName(from, attempt);
+    const std::string intermediate = NameThatFits(folder, [&](std::size_t longest) {
+      return CaseIntermediateName(from, attempt, longest);
+    });
+    if (intermediate.empty()) return false;
     const DWORD error = Move(folder, from, intermediate);
     if (IsTaken(error)) continue;
     if (error != 0) return false;
-    if (CaseStepHookOverride() != nullptr) CaseStepHookOverride()(descriptor, intermediate.c_str());
+    if (CaseStepHookOverride() != nullptr) {
+      CaseStepHookOverride()(kNoDescriptor, intermediate.c_str());
+    }
     if (Move(folder, intermediate, to) == 0 && HasName(folder, to)) return true;
     Move(folder, intermediate, from);
     return false;
@@ -56,7 +64,7 @@ bool ChangeCaseThroughIntermediateName(int descriptor, const std::string& folder
 
 bool MoveEntry(const DirectoryHandle& folder, const std::string& from, const std::string& to) {
   if (!folder.valid()) return false;
-  const std::string path = FolderPathOf(folder.descriptor());
+  const std::string& path = folder.path();
   // A move onto the same name changes nothing and cannot replace anything.
   if (from == to) return GetFileAttributesA(EntryPath(path, from).c_str()) != INVALID_FILE_ATTRIBUTES;
   const DWORD error = Move(path, from, to);
@@ -65,8 +73,8 @@ bool MoveEntry(const DirectoryHandle& folder, const std::string& from, const std
   } else if (!IsTaken(error)) {
     return false;
   }
-  if (!IsSameEntry(folder.descriptor(), from, to)) return false;
-  return ChangeCaseThroughIntermediateName(folder.descriptor(), path, from, to);
+  if (!IsOneEntry(path, from, to)) return false;
+  return ChangeCaseThroughIntermediateName(path, from, to);
 }
 
 bool MoveEntry(const std::string& from, const std::string& to) {

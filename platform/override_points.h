@@ -18,7 +18,8 @@ std::optional<std::vector<Drive>>& DriveListOverride();
 std::vector<std::string>& EnteredDirectories();
 
 // Whether two names of a folder are one entry, in place of the file system's
-// answer; nullptr asks the file system.
+// answer; nullptr asks the file system. The folder is given by its
+// descriptor; -1 on Windows, where it has none.
 using SameEntryCheck = bool (*)(int folder, const char* first_name, const char* second_name);
 SameEntryCheck& SameEntryCheckOverride();
 

@@ -1,5 +1,6 @@
 // The Win32 backend on the system itself: attributes, read-only copies,
-// drive roots, refusals and Shift-JIS names.
+// drive roots, refusals, held folders, paths at the length limit, Shift-JIS
+// names and names the code page cannot hold.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -7,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/code_set.h"
@@ -31,7 +33,10 @@ using Names = std::set<std::string>;
 using win32_test::AddAttributes;
 using win32_test::ReadFileBytes;
 using win32_test::StoredNames;
+using win32_test::StoredWideNames;
+using win32_test::Wide;
 using win32_test::WriteFileBytes;
+using win32_test::WriteWideFile;
 
 std::vector<std::string> Search(const std::string& directory, EntryKind kind) {
   DirectorySearch search(directory, kind);
@@ -159,12 +164,13 @@ TEST_F(BackendWin32Test, StaleCopiesOfGoneProcessesAreRemovedReadOnlyOnesToo) {
   // Process ids are multiples of four, so no process has this one.
   const std::string gone = "4294967";
   const std::string alive = std::to_string(GetCurrentProcessId());
-  WriteFileBytes(dir_ / ("a.jpg.tallyfix-copy-" + gone), "partial");
-  AddAttributes(dir_ / ("a.jpg.tallyfix-copy-" + gone), FILE_ATTRIBUTE_READONLY);
-  WriteFileBytes(dir_ / ("b.jpg.tallyfix-copy-" + alive), "in progress");
-  WriteFileBytes(dir_ / ("c.jpg.tallyfix-" + gone), "the user's");
-  RemoveStaleTemporaries(DirectoryHandle::Open(dir_.path()));
-  EXPECT_EQ(StoredNames(dir_.path()),
+  ASSERT_TRUE(CreateDirectoryA((dir_ / "temp").c_str(), nullptr));
+  WriteFileBytes(dir_ / ("temp\\a.jpg.tallyfix-copy-" + gone), "partial");
+  AddAttributes(dir_ / ("temp\\a.jpg.tallyfix-copy-" + gone), FILE_ATTRIBUTE_READONLY);
+  WriteFileBytes(dir_ / ("temp\\b.jpg.tallyfix-copy-" + alive), "in progress");
+  WriteFileBytes(dir_ / ("temp\\c.jpg.tallyfix-" + gone), "the user's");
+  RemoveStaleTemporaries(DirectoryHandle::Open(dir_.path()), "temp");
+  EXPECT_EQ(StoredNames(dir_ / "temp"),
             (Names{"b.jpg.tallyfix-copy-" + alive, "c.jpg.tallyfix-" + gone}));
 }
 
@@ -217,6 +223,72 @@ TEST_F(BackendWin32Test, EntryStrandedBetweenTheStepsKeepsAVisibleName) {
   EXPECT_EQ(StoredNames(dir_.path()), (Names{"README.TXT", intermediate}));
   EXPECT_EQ(ReadFileBytes(dir_ / intermediate), "mine");
   EXPECT_EQ(ReadFileBytes(dir_ / "README.TXT"), "theirs");
+}
+
+// Held with an access the sharing check honours, so the system refuses
+// another program's rename or removal until the handle goes.
+TEST_F(BackendWin32Test, HeldFoldersRefuseRenameAndRemovalUntilReleased) {
+  CreateDirectoryA((dir_ / "shown").c_str(), nullptr);
+  {
+    DirectoryHandle opened = DirectoryHandle::Open(dir_ / "shown\\.");
+    const DirectoryHandle shown = std::move(opened);
+    const DirectoryHandle work = shown.OpenWorkFolder("temp");
+    ASSERT_TRUE(shown.valid());
+    ASSERT_TRUE(work.valid());
+    EXPECT_FALSE(opened.valid());
+    EXPECT_EQ(shown.path(), dir_ / "shown");
+    EXPECT_EQ(work.path(), dir_ / "shown\\temp");
+    for (const std::string& folder : {work.path(), shown.path()}) {
+      EXPECT_FALSE(MoveFileA(folder.c_str(), (dir_ / "moved").c_str())) << folder;
+      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION)) << folder;
+    }
+    EXPECT_FALSE(RemoveDirectoryA(work.path().c_str()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    // What a command does inside stays possible.
+    WriteFileBytes(dir_ / "shown\\temp\\a.txt", "a");
+    EXPECT_TRUE(MoveEntry(work, "a.txt", "b.txt"));
+    EXPECT_EQ(StoredNames(work.path()), (Names{"b.txt"}));
+  }
+  EXPECT_TRUE(MoveFileA((dir_ / "shown").c_str(), (dir_ / "moved").c_str()));
+  EXPECT_EQ(StoredNames(dir_.path()), (Names{"moved"}));
+}
+
+// A copy temporary of the short form, at the end of the longest path the
+// ANSI calls take, is still found and removed.
+TEST_F(BackendWin32Test, StaleCopyAtTheLengthLimitIsRemoved) {
+  const std::string stale = "n0.tallyfix-copy-4294967";
+  const std::string folder =
+      win32_test::MakeFolderOfLength(dir_.path(), MAX_PATH - 2 - stale.size());
+  WriteFileBytes(folder + "\\" + stale, "partial");
+  ASSERT_EQ(win32_test::SystemLength(folder + "\\" + stale), static_cast<std::size_t>(MAX_PATH - 1));
+  ASSERT_EQ(StoredNames(folder), (Names{stale}));
+  const std::size_t leaf = folder.rfind('\\');
+  RemoveStaleTemporaries(DirectoryHandle::Open(folder.substr(0, leaf)), folder.substr(leaf + 1));
+  EXPECT_TRUE(StoredNames(folder).empty());
+}
+
+// Ā best-fits to A in code page 1252, and neither Ā nor Hangul exists in
+// 932: such names are left out, never listed as another entry's name.
+TEST_F(BackendWin32Test, NamesTheCodePageCannotHoldAreLeftOut) {
+  const std::wstring folder = Wide(dir_.path());
+  WriteWideFile(folder + L"\\\u0100" L"1.txt", "macron");
+  WriteFileBytes(dir_ / "A1.txt", "plain");
+  WriteWideFile(folder + L"\\\uD55C" L"2.txt", "han");
+  WriteWideFile(folder + L"\\\uAE00" L"2.txt", "geul");
+  CreateDirectoryW((folder + L"\\\u0100").c_str(), nullptr);
+  CreateDirectoryW((folder + L"\\\uD55C").c_str(), nullptr);
+  CreateDirectoryA((dir_ / "Sub").c_str(), nullptr);
+  ASSERT_EQ(StoredWideNames(folder).size(), 7u);
+
+  EXPECT_THAT(Search(dir_.path(), EntryKind::kFile), UnorderedElementsAre("A1.txt"));
+  EXPECT_THAT(Search(dir_.path(), EntryKind::kDirectory), UnorderedElementsAre("Sub"));
+  EXPECT_THAT(Search(dir_.path(), EntryKind::kShownDirectory), UnorderedElementsAre("Sub"));
+  // The move of A1.txt is the move of A1.txt alone.
+  EXPECT_TRUE(MoveEntry(DirectoryHandle::Open(dir_.path()), "A1.txt", "a1.txt"));
+  EXPECT_EQ(StoredWideNames(folder),
+            (std::set<std::wstring>{L"\u0100" L"1.txt", L"a1.txt", L"\uD55C" L"2.txt",
+                                    L"\uAE00" L"2.txt", L"\u0100", L"\uD55C", L"Sub"}));
+  EXPECT_EQ(win32_test::ReadWideFile(folder + L"\\\u0100" L"1.txt"), "macron");
 }
 
 TEST_F(BackendWin32Test, WorkFolderIsARealFolderMadeWhenMissing) {

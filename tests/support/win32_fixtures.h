@@ -1,11 +1,14 @@
 // Files, folders and attributes made and read through the ANSI calls, so
-// names reach the system as the same bytes the backend passes: the fixtures
-// of the tests of the Win32 backend.
+// names reach the system as the same bytes the backend passes, and through
+// the wide calls where a name or a path is beyond what the ANSI calls take:
+// the fixtures of the tests of the Win32 backend.
 #ifndef TALLYFIX_TESTS_SUPPORT_WIN32_FIXTURES_H_
 #define TALLYFIX_TESTS_SUPPORT_WIN32_FIXTURES_H_
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <set>
 #include <string>
 
@@ -53,11 +56,84 @@ inline std::set<std::string> StoredNames(const std::string& folder) {
   return names;
 }
 
+// The Unicode form the ANSI calls give a path or name.
+inline std::wstring Wide(const std::string& text) {
+  const int size = static_cast<int>(text.size());
+  std::wstring wide(static_cast<std::size_t>(text.size()), L'\0');
+  wide.resize(static_cast<std::size_t>(
+      MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), size)));
+  return wide;
+}
+
+// The length the system counts against MAX_PATH.
+inline std::size_t SystemLength(const std::string& path) { return Wide(path).size(); }
+
+// The long-path form, which no length limit stops.
+inline std::wstring LongPath(const std::wstring& path) { return L"\\\\?\\" + path; }
+
+inline void WriteWideFile(const std::wstring& path, const std::string& data) {
+  const HANDLE file = CreateFileW(LongPath(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(file, data.data(), static_cast<DWORD>(data.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+inline std::string ReadWideFile(const std::wstring& path) {
+  const HANDLE file = CreateFileW(LongPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return "<missing>";
+  std::string data;
+  char buffer[4096];
+  DWORD read = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) data.append(buffer, read);
+  CloseHandle(file);
+  return data;
+}
+
+// Every name in folder except "." and "..", as the folder stores it in
+// Unicode, also those the ANSI code page cannot hold.
+inline std::set<std::wstring> StoredWideNames(const std::wstring& folder) {
+  std::set<std::wstring> names;
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileW(LongPath(folder + L"\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name != L"." && name != L"..") names.insert(name);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return names;
+}
+
+// A folder below base whose path is exactly `length` characters long, made
+// of parts short enough for any file system; in a double-byte code page
+// every other character of theirs takes two bytes. Folders longer than the
+// ANSI calls make are made in the long-path form.
+inline std::string MakeFolderOfLength(const std::string& base, std::size_t length) {
+  constexpr std::size_t kLongestPart = 40;
+  const std::string filler = GetACP() == 932 ? "\x95\x5C" "d" : "dd";  // 表 and d
+  std::string folder = base;
+  while (SystemLength(folder) < length) {
+    const std::size_t left = length - SystemLength(folder) - 1;
+    // Never a last part of nothing: a part of one character stays for it.
+    const std::size_t part_length = left > kLongestPart ? std::min(kLongestPart, left - 2) : left;
+    std::string part;
+    while (SystemLength(part) < part_length) {
+      part += SystemLength(part) + 2 <= part_length ? filler : "e";
+    }
+    folder += "\\" + part;
+    CreateDirectoryW(LongPath(Wide(folder)).c_str(), nullptr);
+  }
+  return folder;
+}
+
 // A temporary directory whose entries lose their read-only, hidden and
 // system attributes before it is removed, so the removal never stops at one.
 class Win32TempDir {
  public:
-  ~Win32TempDir() { ClearAttributes(dir_.path()); }
+  ~Win32TempDir() { ClearAttributes(Wide(dir_.path())); }
   Win32TempDir() = default;
   Win32TempDir(const Win32TempDir&) = delete;
   Win32TempDir& operator=(const Win32TempDir&) = delete;
@@ -66,13 +142,13 @@ class Win32TempDir {
   std::string operator/(const std::string& name) const { return dir_.path() + "\\" + name; }
 
  private:
-  static void ClearAttributes(const std::string& folder) {
-    for (const std::string& name : StoredNames(folder)) {
-      const std::string path = folder + "\\" + name;
-      const DWORD attributes = GetFileAttributesA(path.c_str());
-      SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  static void ClearAttributes(const std::wstring& folder) {
+    for (const std::wstring& name : StoredWideNames(folder)) {
+      const std::wstring path = LongPath(folder + L"\\" + name);
+      const DWORD attributes = GetFileAttributesW(path.c_str());
+      SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
       if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        ClearAttributes(path);
+        ClearAttributes(folder + L"\\" + name);
       }
     }
   }
