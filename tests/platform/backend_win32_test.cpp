@@ -257,14 +257,15 @@ TEST_F(BackendWin32Test, HeldFoldersRefuseRenameAndRemovalUntilReleased) {
 // ANSI calls take, is still found and removed.
 TEST_F(BackendWin32Test, StaleCopyAtTheLengthLimitIsRemoved) {
   const std::string stale = "n0.tallyfix-copy-4294967";
-  const std::string folder =
-      win32_test::MakeFolderOfLength(dir_.path(), MAX_PATH - 2 - stale.size());
-  WriteFileBytes(folder + "\\" + stale, "partial");
-  ASSERT_EQ(win32_test::SystemLength(folder + "\\" + stale), static_cast<std::size_t>(MAX_PATH - 1));
-  ASSERT_EQ(StoredNames(folder), (Names{stale}));
-  const std::size_t leaf = folder.rfind('\\');
-  RemoveStaleTemporaries(DirectoryHandle::Open(folder.substr(0, leaf)), folder.substr(leaf + 1));
-  EXPECT_TRUE(StoredNames(folder).empty());
+  const std::string shown =
+      win32_test::MakeFolderOfLength(dir_.path(), MAX_PATH - 2 - stale.size() - 5);
+  const std::string temp = shown + "\\temp";
+  ASSERT_TRUE(CreateDirectoryA(temp.c_str(), nullptr));
+  WriteFileBytes(temp + "\\" + stale, "partial");
+  ASSERT_EQ(win32_test::SystemLength(temp + "\\" + stale), static_cast<std::size_t>(MAX_PATH - 1));
+  ASSERT_EQ(StoredNames(temp), (Names{stale}));
+  RemoveStaleTemporaries(DirectoryHandle::Open(shown), "temp");
+  EXPECT_TRUE(StoredNames(temp).empty());
 }
 
 // Ā best-fits to A in code page 1252, and neither Ā nor Hangul exists in
