@@ -83,9 +83,11 @@ set(TALLYFIX_UI_SOURCES
   ui/repeat_timer.cpp ui/repeat_timer.h
   ui/row_background.cpp ui/row_background.h
   ui/screen_reader_label.cpp ui/screen_reader_label.h
+  ui/selector_accessible.cpp ui/selector_accessible.h
   ui/spin_button.cpp ui/spin_button.h
   ui/spin_button_accessible.cpp ui/spin_button_accessible.h
   ui/spin_edit.cpp ui/spin_edit.h
+  ui/spin_edit_accessible.cpp ui/spin_edit_accessible.h
   ui/window_first.cpp ui/window_first.h
   ui/window_font.cpp ui/window_font.h
   ui/window_frame.cpp ui/window_frame.h
