@@ -79,6 +79,7 @@ set(TALLYFIX_UI_SOURCES
   ui/name_order.cpp ui/name_order.h
   ui/number_dialog.cpp ui/number_dialog.h
   ui/override_points.h
+  ui/qt_translation.cpp ui/qt_translation.h
   ui/reading_wait_cursor.cpp ui/reading_wait_cursor.h
   ui/repeat_timer.cpp ui/repeat_timer.h
   ui/row_background.cpp ui/row_background.h
