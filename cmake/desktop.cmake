@@ -24,6 +24,8 @@ endif()
 
 install(TARGETS tallyfix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(PROGRAMS ${TALLYFIX_DESKTOP_DIR}/tallyfix-open DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Where the launcher looks for it: ../libexec/tallyfix beside its own folder.
+install(TARGETS tallyfix-error-box RUNTIME DESTINATION libexec/tallyfix)
 install(FILES ${TALLYFIX_DESKTOP_DIR}/tallyfix.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${TALLYFIX_DESKTOP_DIR}/io.github.tallyfix.Tallyfix.metainfo.xml

@@ -98,3 +98,5 @@ set(TALLYFIX_UI_SOURCES
 set(TALLYFIX_UI_TEST_SEAM_SOURCES ui/command_run_testing.cpp ui/command_run_testing.h)
 
 set(TALLYFIX_APP_SOURCES app/main.cpp)
+# The launcher's error box.
+set(TALLYFIX_ERROR_BOX_SOURCES app/error_box_main.cpp)
