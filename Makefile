@@ -46,12 +46,13 @@ program:
 	  $(if $(wildcard $(BUILD)/CMakeCache.txt),,$(PROGRAM_ONLY))
 	cmake --build $(BUILD) --target tallyfix
 
-# Its own folder, so the package never holds a test or sanitizer build.
+# Its own folder, so the package never holds a test or sanitizer build. Its
+# times are the last commit's, so two builds of one commit are the same bytes.
 package:
 	@scripts/install-deps --program --package
 	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(PROGRAM_ONLY)
 	cmake --build $(PACKAGE_BUILD)
-	cd $(PACKAGE_BUILD) && cpack -G DEB
+	cd $(PACKAGE_BUILD) && SOURCE_DATE_EPOCH=$$(git log -1 --format=%ct) cpack -G DEB
 
 # make sanitize: every test again under AddressSanitizer + UndefinedBehaviorSanitizer
 # and the libstdc++ checks, in its own build folder; any report fails it.
