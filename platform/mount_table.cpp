@@ -31,8 +31,8 @@ bool IsSystemPlace(std::string_view mount_point) {
 
 bool IsNetworkType(std::string_view fs_type) {
   static constexpr std::array<std::string_view, 12> kTypes = {
-      "cifs", "smb3", "smbfs", "sshfs", "9p", "afs", "ceph", "coda", "ncpfs", "davfs", "glusterfs",
-      "lustre"};
+      "cifs", "smb3", "smbfs", "sshfs", "9p",        "afs",
+      "ceph", "coda", "ncpfs", "davfs", "glusterfs", "lustre"};
   // FUSE volumes carry their program's name: "fuse.sshfs".
   static constexpr std::array<std::string_view, 7> kFusePrograms = {
       "sshfs", "s3fs", "rclone", "gcsfuse", "goofys", "curlftpfs", "glusterfs"};

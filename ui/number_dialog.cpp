@@ -99,8 +99,8 @@ void TDalog1::Place() {
       return;
     }
     const QSize outer = size().grownBy(frame);
-    move(KeptInside(available, QRect(CarriedOnto(last_dismissal_->position,
-                                                 last_dismissal_->screen, screen, outer),
+    move(KeptInside(available, QRect(CarriedOnto(last_dismissal_->position, last_dismissal_->screen,
+                                                 screen, outer),
                                      outer)));
     return;
   }

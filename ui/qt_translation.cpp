@@ -13,8 +13,9 @@ bool InstallQtTranslation() {
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     if (!translator->load(QStringLiteral("qtbase_ja"), folder) ||
         !QCoreApplication::installTranslator(translator)) {
-      std::fprintf(stderr, "tallyfix: Qt's Japanese texts (qtbase_ja in %s) are missing; "
-                           "install qt6-translations-l10n\n",
+      std::fprintf(stderr,
+                   "tallyfix: Qt's Japanese texts (qtbase_ja in %s) are missing; "
+                   "install qt6-translations-l10n\n",
                    qPrintable(folder));
       delete translator;
       return false;

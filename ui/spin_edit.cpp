@@ -112,10 +112,9 @@ std::int32_t TSpinEdit::Value() const {
 }
 
 void TSpinEdit::StepBy(std::int32_t delta) {
-  const std::int64_t value =
-      std::clamp<std::int64_t>(std::int64_t{Value()} + delta,
-                               std::numeric_limits<std::int32_t>::min(),
-                               std::numeric_limits<std::int32_t>::max());
+  const std::int64_t value = std::clamp<std::int64_t>(std::int64_t{Value()} + delta,
+                                                      std::numeric_limits<std::int32_t>::min(),
+                                                      std::numeric_limits<std::int32_t>::max());
   setText(QString::number(value));
 }
 

@@ -29,7 +29,8 @@ class LauncherTest : public testing::Test {
     // The error box the launcher finds beside it, as installed.
     temp_.MakeDir("libexec");
     temp_.MakeDir("libexec/tallyfix");
-    temp_.Write("libexec/tallyfix/tallyfix-error-box", "#!/bin/sh\nprintf '%s' \"$1\" > \"$BOX_SAID\"\n");
+    temp_.Write("libexec/tallyfix/tallyfix-error-box",
+                "#!/bin/sh\nprintf '%s' \"$1\" > \"$BOX_SAID\"\n");
     fs::permissions(temp_ / "libexec/tallyfix/tallyfix-error-box", fs::perms::owner_all);
   }
 

@@ -210,8 +210,10 @@ class WindowManagerTest : public testing::Test {
  protected:
   void SetUp() override {
     const XServer& server = XServer::Get();
-    if (!server.missing().empty()) GTEST_SKIP() << "no X server with a window manager: " << server.missing();
-    ASSERT_TRUE(server.failure().empty()) << "no X server with a window manager: " << server.failure();
+    if (!server.missing().empty())
+      GTEST_SKIP() << "no X server with a window manager: " << server.missing();
+    ASSERT_TRUE(server.failure().empty())
+        << "no X server with a window manager: " << server.failure();
     setenv(kDisplayMark, server.display().c_str(), 1);
     setenv("DISPLAY", server.display().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);

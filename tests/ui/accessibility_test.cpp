@@ -104,8 +104,8 @@ TEST_F(AccessibilityTest, TheNumberFieldIsASpinBoxWithItsNumberAsValue) {
     int number;
   };
   // Text that is no integer counts as 0, as the spin buttons count it.
-  for (const Case& c : std::vector<Case>{{"5", 5}, {"-2147483648", -2147483647 - 1}, {"$10", 16},
-                                         {"abc", 0}, {"", 0}}) {
+  for (const Case& c : std::vector<Case>{
+           {"5", 5}, {"-2147483648", -2147483647 - 1}, {"$10", 16}, {"abc", 0}, {"", 0}}) {
     dialog_.NumEdit->SetText(c.text);
     EXPECT_EQ(value->currentValue().toInt(), c.number) << c.text.toStdString();
   }

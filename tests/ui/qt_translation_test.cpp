@@ -1,4 +1,6 @@
 // Qt's own texts in the program's language: the number field's context menu.
+#include "ui/qt_translation.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -9,7 +11,6 @@
 #include <QTest>
 
 #include "ui/number_dialog.h"
-#include "ui/qt_translation.h"
 
 namespace tallyfix {
 namespace {
