@@ -37,7 +37,7 @@ class LauncherTest : public testing::Test {
   // What the error box was given to show, once; empty when it was not shown.
   std::string BoxSaid() {
     if (!fs::exists(temp_ / "box-said")) return "";
-    const std::string said = temp_.Read("box-said");
+    std::string said = temp_.Read("box-said");
     fs::remove(temp_ / "box-said");
     return said;
   }
