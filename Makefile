@@ -21,8 +21,10 @@ build: deps
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) $(WITH_TESTS)
 	cmake --build $(BUILD)
 
+# In CI (CI=true) a skipped test fails the run unless tests/ci-allowed-skips
+# lists it.
 test: build
-	cd $(BUILD) && ctest --output-on-failure --timeout 300 -j 2
+	scripts/run-tests $(BUILD) --timeout 300 -j 2
 
 run: program
 	cd "$(DIR)" && exec "$(abspath $(BUILD))/tallyfix"
@@ -46,12 +48,13 @@ program:
 	  $(if $(wildcard $(BUILD)/CMakeCache.txt),,$(PROGRAM_ONLY))
 	cmake --build $(BUILD) --target tallyfix
 
-# Its own folder, so the package never holds a test or sanitizer build.
+# Its own folder, so the package never holds a test or sanitizer build. Its
+# times are the last commit's, so two builds of one commit are the same bytes.
 package:
 	@scripts/install-deps --program --package
 	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(PROGRAM_ONLY)
 	cmake --build $(PACKAGE_BUILD)
-	cd $(PACKAGE_BUILD) && cpack -G DEB
+	cd $(PACKAGE_BUILD) && SOURCE_DATE_EPOCH=$$(git log -1 --format=%ct) cpack -G DEB
 
 # make sanitize: every test again under AddressSanitizer + UndefinedBehaviorSanitizer
 # and the libstdc++ checks, in its own build folder; any report fails it.
@@ -66,7 +69,7 @@ sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
 	  -DTALLYFIX_SANITIZE=ON -DTALLYFIX_BUILD_BENCH=OFF
 	cmake --build $(SANITIZE_BUILD)
-	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure --timeout 600 -j 2
+	$(SANITIZE_ENV) scripts/run-tests $(SANITIZE_BUILD) --timeout 600 -j 2
 
 # make fuzz: each libFuzzer target of tests/fuzz for FUZZ_SECONDS (clang, own build folder).
 FUZZ_BUILD ?= build-fuzz

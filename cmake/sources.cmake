@@ -81,13 +81,16 @@ set(TALLYFIX_UI_SOURCES
   ui/name_order.cpp ui/name_order.h
   ui/number_dialog.cpp ui/number_dialog.h
   ui/override_points.h
+  ui/qt_translation.cpp ui/qt_translation.h
   ui/reading_wait_cursor.cpp ui/reading_wait_cursor.h
   ui/repeat_timer.cpp ui/repeat_timer.h
   ui/row_background.cpp ui/row_background.h
   ui/screen_reader_label.cpp ui/screen_reader_label.h
+  ui/selector_accessible.cpp ui/selector_accessible.h
   ui/spin_button.cpp ui/spin_button.h
   ui/spin_button_accessible.cpp ui/spin_button_accessible.h
   ui/spin_edit.cpp ui/spin_edit.h
+  ui/spin_edit_accessible.cpp ui/spin_edit_accessible.h
   ui/window_first.cpp ui/window_first.h
   ui/window_font.cpp ui/window_font.h
   ui/window_frame.cpp ui/window_frame.h
@@ -97,3 +100,5 @@ set(TALLYFIX_UI_SOURCES
 set(TALLYFIX_UI_TEST_SEAM_SOURCES ui/command_run_testing.cpp ui/command_run_testing.h)
 
 set(TALLYFIX_APP_SOURCES app/main.cpp)
+# The launcher's error box.
+set(TALLYFIX_ERROR_BOX_SOURCES app/error_box_main.cpp)

@@ -19,21 +19,33 @@ bool IsSystemType(std::string_view fs_type) {
   return std::find(kTypes.begin(), kTypes.end(), fs_type) != kTypes.end();
 }
 
+// Container engines keep their layers and shared memory here.
 bool IsSystemPlace(std::string_view mount_point) {
   if (IsAtOrBelow(mount_point, "/run/media")) return false;
-  for (std::string_view place : {"/proc", "/sys", "/dev", "/run"}) {
+  for (std::string_view place :
+       {"/proc", "/sys", "/dev", "/run", "/var/lib/docker", "/var/lib/containers"}) {
     if (IsAtOrBelow(mount_point, place)) return true;
   }
   return false;
 }
 
 bool IsNetworkType(std::string_view fs_type) {
-  static constexpr std::array<std::string_view, 15> kTypes = {
-      "cifs", "smb3",  "smbfs", "sshfs",     "fuse.sshfs",     "9p",     "afs",        "ceph",
-      "coda", "ncpfs", "davfs", "glusterfs", "fuse.glusterfs", "lustre", "fuse.rclone"};
+  static constexpr std::array<std::string_view, 12> kTypes = {
+      "cifs", "smb3", "smbfs", "sshfs", "9p",        "afs",
+      "ceph", "coda", "ncpfs", "davfs", "glusterfs", "lustre"};
+  // FUSE volumes carry their program's name: "fuse.sshfs".
+  static constexpr std::array<std::string_view, 7> kFusePrograms = {
+      "sshfs", "s3fs", "rclone", "gcsfuse", "goofys", "curlftpfs", "glusterfs"};
+  if (fs_type.starts_with("fuse.")) {
+    fs_type.remove_prefix(5);
+    return std::find(kFusePrograms.begin(), kFusePrograms.end(), fs_type) != kFusePrograms.end();
+  }
   return fs_type.starts_with("nfs") ||
          std::find(kTypes.begin(), kTypes.end(), fs_type) != kTypes.end();
 }
+
+// Local file systems whose mounts name a pool's dataset, not a block device.
+bool IsDatasetType(std::string_view fs_type) { return fs_type == "zfs"; }
 
 bool IsBlockDeviceMount(const MountEntry& mount) {
   return mount.source.starts_with("/dev/") || !mount.device.starts_with("0:");
@@ -125,7 +137,7 @@ std::vector<Drive> DrivesFromMounts(const std::vector<MountEntry>& mounts,
     } else if (IsAtOrBelow(mount_point, "/media") || IsAtOrBelow(mount_point, "/run/media") ||
                (IsBlockDeviceMount(*mount) && facts.on_removable_disk(*mount))) {
       drive.type = DriveType::kRemovable;
-    } else if (!is_root && !IsBlockDeviceMount(*mount)) {
+    } else if (!is_root && !IsBlockDeviceMount(*mount) && !IsDatasetType(mount->fs_type)) {
       continue;
     }
     // Asked last, and never of a network mount: a stat there can hang.

@@ -9,6 +9,7 @@
 #include "ui/error_box.h"
 #include "ui/main_window.h"
 #include "ui/number_dialog.h"
+#include "ui/qt_translation.h"
 #include "ui/window_first.h"
 
 namespace tallyfix {
@@ -17,6 +18,7 @@ int RunTallyfix() {
   // The error box takes its title from here. The display name stays unset:
   // Qt would append it to every other window's caption.
   QApplication::setApplicationName(QStringLiteral("Tallyfix"));
+  InstallQtTranslation();
   // A start directory that cannot be entered leaves the lists on the nearest
   // one above it; one box says why, once the window shows them.
   const std::optional<InOutError> start_refused = EnterStartDirectory();

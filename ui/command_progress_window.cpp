@@ -27,6 +27,7 @@ CommandProgressWindow::CommandProgressWindow(QWidget* owner, std::function<void(
   NameLabel = new QLabel(this);
   Bar = new QProgressBar(this);
   Bar->setTextVisible(false);
+  Bar->setAccessibleName(QStringLiteral("進み具合"));
   StopBtn = new QPushButton(QStringLiteral("中止"), this);
   StopBtn->setAutoDefault(true);
 

@@ -17,4 +17,9 @@ QPoint CarriedOnto(const QPoint& last, const QRect& last_screen, const QRect& sc
                 std::min(moved.y(), screen.y() + screen.height() - outer.height()));
 }
 
+QPoint KeptInside(const QRect& area, const QRect& outer) {
+  return QPoint(std::max(area.x(), std::min(outer.x(), area.x() + area.width() - outer.width())),
+                std::max(area.y(), std::min(outer.y(), area.y() + area.height() - outer.height())));
+}
+
 }  // namespace tallyfix

@@ -1,4 +1,5 @@
-// Where a dialog opens: centred the first time, then where it was left.
+// Where the windows open: a dialog centred the first time, then where it was
+// left; every window inside the screen's available area.
 #ifndef TALLYFIX_UI_DIALOG_PLACEMENT_H_
 #define TALLYFIX_UI_DIALOG_PLACEMENT_H_
 
@@ -18,6 +19,10 @@ QPoint CentredOn(const QRect& screen, const QSize& outer);
 // bottom edge.
 QPoint CarriedOnto(const QPoint& last, const QRect& last_screen, const QRect& screen,
                    const QSize& outer);
+
+// The top-left corner nearest to `outer`'s that puts it inside `area`; a
+// window larger than the area keeps its top-left corner inside it.
+QPoint KeptInside(const QRect& area, const QRect& outer);
 
 }  // namespace tallyfix
 

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPalette>
+#include <QScreen>
 #include <QStringList>
 #include <QWidget>
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include "engine/entry_listing.h"
 #include "engine/renumber_command.h"
 #include "ui/command_run.h"
+#include "ui/dialog_placement.h"
 #include "ui/error_box.h"
 #include "ui/screen_reader_label.h"
 #include "ui/window_first.h"
@@ -108,8 +110,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   setTabOrder(LowerBtn, ComboBox1);
   PMBtn->setFocus();
 
-  move(kDesignedLeft, kDesignedTop);
+  // The designed place, moved just enough to stay on a small or scaled screen.
   resize(Scaled(kDesignedWidth), Scaled(kDesignedHeight));
+  move(KeptInside(screen()->availableGeometry(),
+                  QRect(QPoint(kDesignedLeft, kDesignedTop), size())));
 
   // Entries from the event loop go through the error box; the components
   // guard their own entries, so their change events run the handlers bare and

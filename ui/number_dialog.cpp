@@ -92,20 +92,28 @@ void TDalog1::Place() {
   create();
   const QMargins frame = windowHandle()->frameMargins();
   const QRect screen = OwnerScreen()->geometry();
+  const QRect available = OwnerScreen()->availableGeometry();
   if (last_dismissal_) {
-    move(CarriedOnto(last_dismissal_->position, last_dismissal_->screen, screen,
-                     size().grownBy(frame)));
+    if (screen == last_dismissal_->screen) {
+      move(last_dismissal_->position);
+      return;
+    }
+    const QSize outer = size().grownBy(frame);
+    move(KeptInside(available, QRect(CarriedOnto(last_dismissal_->position, last_dismissal_->screen,
+                                                 screen, outer),
+                                     outer)));
     return;
   }
-  move(CentredOn(screen, size().grownBy(frame)));
+  const auto centred = [screen, available](const QSize& outer) {
+    return KeptInside(available, QRect(CentredOn(screen, outer), outer));
+  };
+  move(centred(size().grownBy(frame)));
   // Before its first showing no window manager has framed the dialog yet;
   // once it has, the dialog is centred again by its outer size, unless that
   // showing is over already.
   if (frame.isNull()) {
-    new WhenFramed(*this, [this, screen](const QMargins& framed) {
-      if (!last_dismissal_) {
-        windowHandle()->setFramePosition(CentredOn(screen, size().grownBy(framed)));
-      }
+    new WhenFramed(*this, [this, centred](const QMargins& framed) {
+      if (!last_dismissal_) windowHandle()->setFramePosition(centred(size().grownBy(framed)));
     });
   }
 }

@@ -8,9 +8,8 @@
 
 namespace tallyfix {
 
-// Sets the control's accessible name and adds a hidden label for it beside
-// it: on Linux a selector's accessible name is its current item, and screen
-// readers take its name from the label that points at it.
+// Sets the control's accessible name. A selector reports it as its own name
+// and its current item as its value (SelectorAccessible).
 void LabelForScreenReaders(QWidget* control, const QString& name);
 
 }  // namespace tallyfix

@@ -10,6 +10,7 @@
 
 #include "engine/errors.h"
 #include "engine/integer_conversion.h"
+#include "ui/spin_edit_accessible.h"
 #include "ui/window_font.h"
 
 namespace tallyfix {
@@ -51,6 +52,7 @@ TSpinEdit::TSpinEdit(QWidget* parent)
   // Typing goes through the character filter; an input method would bypass it.
   setAttribute(Qt::WA_InputMethodEnabled, false);
   setTextMargins(0, 0, Scaled(kDesignedButtonWidth), 0);
+  InstallSpinEditAccessible();
   up_button_->setAccessibleName(QStringLiteral("1 増やす"));
   down_button_->setAccessibleName(QStringLiteral("1 減らす"));
 }
@@ -101,15 +103,18 @@ void TSpinEdit::resizeEvent(QResizeEvent* event) {
                             inner_height - inner_height / 2);
 }
 
-void TSpinEdit::StepBy(std::int32_t delta) {
-  std::int64_t value = 0;
+std::int32_t TSpinEdit::Value() const {
   try {
-    value = StrToInt(text().toStdString());
+    return StrToInt(text().toStdString());
   } catch (const ConversionError&) {
-    // Text that is no integer counts as 0.
+    return 0;
   }
-  value = std::clamp<std::int64_t>(value + delta, std::numeric_limits<std::int32_t>::min(),
-                                   std::numeric_limits<std::int32_t>::max());
+}
+
+void TSpinEdit::StepBy(std::int32_t delta) {
+  const std::int64_t value = std::clamp<std::int64_t>(std::int64_t{Value()} + delta,
+                                                      std::numeric_limits<std::int32_t>::min(),
+                                                      std::numeric_limits<std::int32_t>::max());
   setText(QString::number(value));
 }
 

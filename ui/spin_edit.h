@@ -21,6 +21,8 @@ class TSpinEdit : public QLineEdit {
 
   QString Text() const;
   void SetText(const QString& text);
+  // The text's value; text that is no integer counts as 0.
+  std::int32_t Value() const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -26,6 +26,20 @@ class LauncherTest : public testing::Test {
     temp_.Write("bin/tallyfix", "#!/bin/sh\npwd > \"$STARTED_IN\"\n");
     fs::permissions(temp_ / "bin/tallyfix", fs::perms::owner_all);
     temp_.MakeDir("work");
+    // The error box the launcher finds beside it, as installed.
+    temp_.MakeDir("libexec");
+    temp_.MakeDir("libexec/tallyfix");
+    temp_.Write("libexec/tallyfix/tallyfix-error-box",
+                "#!/bin/sh\nprintf '%s' \"$1\" > \"$BOX_SAID\"\n");
+    fs::permissions(temp_ / "libexec/tallyfix/tallyfix-error-box", fs::perms::owner_all);
+  }
+
+  // What the error box was given to show, once; empty when it was not shown.
+  std::string BoxSaid() {
+    if (!fs::exists(temp_ / "box-said")) return "";
+    std::string said = temp_.Read("box-said");
+    fs::remove(temp_ / "box-said");
+    return said;
   }
 
   struct Run {
@@ -33,8 +47,12 @@ class LauncherTest : public testing::Test {
     std::string started_in;  // empty when the program did not start
   };
 
-  Run Launch(const QStringList& arguments) {
+  Run Launch(const QStringList& arguments, const char* display = nullptr) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    if (display != nullptr) environment.insert("DISPLAY", display);
+    environment.insert("BOX_SAID", QString::fromStdString(temp_ / "box-said"));
     environment.insert("STARTED_IN", QString::fromStdString(temp_ / "started-in"));
     // Would send a relative "cd" elsewhere if the launcher let it.
     environment.insert("CDPATH", "/");
@@ -43,6 +61,7 @@ class LauncherTest : public testing::Test {
     launcher.setWorkingDirectory(QString::fromStdString(temp_ / "work"));
     launcher.start(QString::fromStdString(temp_ / "bin/tallyfix-open"), arguments);
     EXPECT_TRUE(launcher.waitForFinished(30000));
+    stderr_ = launcher.readAllStandardError().toStdString();
     std::string started_in;
     if (fs::exists(temp_ / "started-in")) {
       started_in = temp_.Read("started-in");
@@ -53,6 +72,7 @@ class LauncherTest : public testing::Test {
   }
 
   const TempDir temp_;
+  std::string stderr_;
 };
 
 TEST_F(LauncherTest, StartsTheProgramInTheGivenFolder) {
@@ -97,6 +117,33 @@ TEST_F(LauncherTest, AFolderItCannotEnterOrTwoFoldersStartNothing) {
     const Run run = Launch(c.arguments);
     EXPECT_EQ(run.exit_code, c.exit_code);
     EXPECT_EQ(run.started_in, "");
+  }
+}
+
+// From a file manager nobody reads standard error: on a desktop the reason
+// shows in a box as well.
+TEST_F(LauncherTest, AFolderItCannotEnterIsReportedInABoxOnADesktop) {
+  temp_.Write("work/file", "");
+  struct Case {
+    QStringList arguments;
+    const char* display;
+    int exit_code;
+    std::string box;
+  };
+  const std::vector<Case> cases = {
+      {{"missing"}, ":5", 1, "フォルダー「missing」に入れません"},
+      {{"file"}, ":5", 1, "フォルダー「file」に入れません"},
+      {{"-x y"}, ":5", 1, "フォルダー「-x y」に入れません"},
+      {{"one", "two"}, ":5", 2, "フォルダーは一つだけ指定してください"},
+      {{"missing"}, nullptr, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.join(' ').toStdString());
+    const Run run = Launch(c.arguments, c.display);
+    EXPECT_EQ(run.exit_code, c.exit_code);
+    EXPECT_EQ(run.started_in, "");
+    EXPECT_EQ(BoxSaid(), c.box);
+    EXPECT_NE(stderr_.find("tallyfix-open: "), std::string::npos) << stderr_;
   }
 }
 

@@ -68,6 +68,9 @@ class XServer {
     return server;
   }
   const std::string& display() const { return display_; }
+  // A tool that is missing, which install-deps installs; else empty.
+  const std::string& missing() const { return missing_; }
+  // Why the server or the window manager did not come up; else empty.
   const std::string& failure() const { return failure_; }
 
  private:
@@ -78,7 +81,7 @@ class XServer {
     }
     for (const char* tool : {"Xvfb", "openbox", "xprop", "xwininfo"}) {
       if (!Output(std::string("command -v ") + tool)) {
-        failure_ = std::string(tool) + " is missing (scripts/install-deps installs it)";
+        missing_ = std::string(tool) + " is missing (scripts/install-deps installs it)";
         return;
       }
     }
@@ -114,14 +117,26 @@ class XServer {
       execlp("openbox", "openbox", static_cast<char*>(nullptr));
       std::_Exit(127);
     }
+    // A loaded machine can take many seconds to bring openbox up: wait for as
+    // long as it runs, up to a minute.
+    bool ended = false;
     const bool managed = WaitFor(
-        [this] {
+        [this, &ended] {
+          ended = waitpid(manager_, nullptr, WNOHANG) == manager_;
+          if (ended) {
+            manager_ = -1;
+            return true;
+          }
           const auto check =
               Output("xprop -display " + display_ + " -root _NET_SUPPORTING_WM_CHECK");
           return check && check->find("window id") != std::string::npos;
         },
-        10000);
-    if (!managed) failure_ = "openbox did not start on " + display_;
+        60000);
+    if (ended) {
+      failure_ = "openbox ended on " + display_;
+    } else if (!managed) {
+      failure_ = "openbox did not take " + display_ + " within a minute";
+    }
   }
   ~XServer() {
     for (const pid_t pid : {manager_, server_}) {
@@ -133,6 +148,7 @@ class XServer {
   }
 
   std::string display_;
+  std::string missing_;
   std::string failure_;
   pid_t server_ = -1;
   pid_t manager_ = -1;
@@ -174,10 +190,10 @@ Window* FindTopLevel() {
   return nullptr;
 }
 
-// Whether ok holds within a few seconds, the events handled meanwhile: the
-// window manager takes its time.
-bool Eventually(const std::function<bool()>& ok) {
-  for (int waited = 0; waited < 5000; waited += 50) {
+// Whether ok holds within a while, the events handled meanwhile: the window
+// manager takes its time, more so on a loaded machine.
+bool Eventually(const std::function<bool()>& ok, int milliseconds = 30000) {
+  for (int waited = 0; waited < milliseconds; waited += 50) {
     if (ok()) return true;
     QTest::qWait(50);
   }
@@ -194,8 +210,10 @@ class WindowManagerTest : public testing::Test {
  protected:
   void SetUp() override {
     const XServer& server = XServer::Get();
-    if (!server.failure().empty())
-      GTEST_SKIP() << "no X server with a window manager: " << server.failure();
+    if (!server.missing().empty())
+      GTEST_SKIP() << "no X server with a window manager: " << server.missing();
+    ASSERT_TRUE(server.failure().empty())
+        << "no X server with a window manager: " << server.failure();
     setenv(kDisplayMark, server.display().c_str(), 1);
     setenv("DISPLAY", server.display().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -213,13 +231,13 @@ class WindowManagerTest : public testing::Test {
     fs::current_path(root_);
     form_ = std::make_unique<TForm1>();
     form_->showNormal();
-    if (!QTest::qWaitForWindowExposed(form_.get())) Fail("the main window was not shown");
+    if (!QTest::qWaitForWindowExposed(form_.get(), 30000)) Fail("the main window was not shown");
   }
 
   // The dialog as the window manager shows it, then closes it.
   void CheckTheDialog(TForm1& form) {
     TDalog1* dialog = FindTopLevel<TDalog1>();
-    if (dialog == nullptr || !QTest::qWaitForWindowExposed(dialog)) {
+    if (dialog == nullptr || !QTest::qWaitForWindowExposed(dialog, 30000)) {
       Fail("the dialog was not shown");
       End();
     }
@@ -263,7 +281,7 @@ class WindowManagerTest : public testing::Test {
       return text && text->find("Iconic") != std::string::npos;
     };
     dialog->showMinimized();
-    Eventually([&] { return iconic(*dialog) || iconic(form); });
+    Eventually([&] { return iconic(*dialog) || iconic(form); }, 5000);
     QTest::qWait(500);
     Check(Eventually([&] { return iconic(form) == iconic(*dialog); }),
           "one window stayed on screen without the other");

@@ -24,7 +24,11 @@ inline void Check(bool holds, const char* property, std::string_view input,
 // The conversion error's message for a text as what() gives it: a C string,
 // so a zero byte in the text ends it.
 inline std::string ConversionWhat(std::string_view text) {
-  const std::string message = "'" + std::string(text) + "' は整数ではありません";
+  // Appended piece by piece: GCC 12 warns (-Wrestrict) on "'" + string under
+  // the fortified build.
+  std::string message = "'";
+  message.append(text);
+  message.append("' は整数ではありません");
   return message.substr(0, message.find('\0'));
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -121,6 +122,88 @@ TEST(DrivesFromMountsTest, FiltersAndTypesEveryKindOfMount) {
                           Drive{"/mnt/usb", DriveType::kRemovable, "", ""},
                           Drive{"/run/media/ann/STICK", DriveType::kRemovable, "STICK", ""},
                           Drive{"/tmp", DriveType::kRamDisk, "", ""}));
+}
+
+// Lines as real systems print them, each read as a mount table of its own:
+// the volumes a person picks are kept, typed; pseudo and system mounts are not.
+TEST(DrivesFromMountsTest, RealMountInfoLines) {
+  struct Case {
+    std::string line;
+    std::optional<Drive> drive;
+  };
+  const std::vector<Case> cases = {
+      {"90 25 0:48 / /home rw,relatime shared:48 - zfs rpool/USERDATA/home_x1y2z3 "
+       "rw,xattr,posixacl",
+       Drive{"/home", DriveType::kFixed, "", ""}},
+      {"91 25 0:49 / /srv/tank rw,noatime shared:49 - zfs tank/media rw,xattr,noacl",
+       Drive{"/srv/tank", DriveType::kFixed, "", ""}},
+      {"62 29 0:26 /@home /home rw,relatime shared:30 - btrfs /dev/nvme0n1p2 "
+       "rw,ssd,space_cache=v2,subvolid=257,subvol=/@home",
+       Drive{"/home", DriveType::kFixed, "", ""}},
+      {"120 29 0:52 / /home/ann/remote rw,nosuid,nodev,relatime shared:70 - fuse.sshfs "
+       "ann@host:/srv rw,user_id=1000,group_id=1000",
+       Drive{"/home/ann/remote", DriveType::kNetwork, "", "ann@host:/srv"}},
+      {"121 29 0:53 / /mnt/bucket rw,nosuid,nodev,relatime shared:71 - fuse.s3fs s3fs "
+       "rw,user_id=0,group_id=0,allow_other",
+       Drive{"/mnt/bucket", DriveType::kNetwork, "", "s3fs"}},
+      {"122 29 0:54 / /home/ann/gdrive rw,nosuid,nodev,relatime shared:72 - fuse.rclone gdrive: "
+       "rw,user_id=1000,group_id=1000",
+       Drive{"/home/ann/gdrive", DriveType::kNetwork, "", "gdrive:"}},
+      {"123 29 0:55 / /mnt/nas rw,relatime shared:73 - cifs //nas/photos "
+       "rw,vers=3.1.1,cache=strict,username=ann,uid=1000",
+       Drive{"/mnt/nas", DriveType::kNetwork, "", "//nas/photos"}},
+      {"124 29 8:33 / /media/ann/CAMERA rw,nosuid,nodev,relatime shared:74 - vfat /dev/sdc1 "
+       "rw,fmask=0022,dmask=0022,codepage=437,iocharset=ascii,shortname=mixed,errors=remount-ro",
+       Drive{"/media/ann/CAMERA", DriveType::kRemovable, "", ""}},
+      {"22 29 0:21 / /proc rw,nosuid,nodev,noexec,relatime shared:12 - proc proc rw", std::nullopt},
+      {"21 29 0:20 / /sys rw,nosuid,nodev,noexec,relatime shared:7 - sysfs sysfs rw", std::nullopt},
+      {"26 21 0:24 / /sys/fs/cgroup rw,nosuid,nodev,noexec,relatime shared:9 - cgroup2 cgroup2 "
+       "rw,nsdelegate,memory_recursiveprot",
+       std::nullopt},
+      {"35 26 0:31 / /sys/fs/cgroup/memory rw,nosuid,nodev,noexec,relatime shared:15 - cgroup "
+       "cgroup rw,memory",
+       std::nullopt},
+      {"300 29 0:60 / /var/lib/docker/overlay2/0f3c9a/merged rw,relatime shared:150 - overlay "
+       "overlay rw,lowerdir=/var/lib/docker/overlay2/l/ABC:/var/lib/docker/overlay2/l/DEF,"
+       "upperdir=/var/lib/docker/overlay2/0f3c9a/diff,workdir=/var/lib/docker/overlay2/0f3c9a/work",
+       std::nullopt},
+      {"301 29 0:61 / /var/lib/docker/containers/7e1f/mounts/shm rw,nosuid,nodev,noexec,relatime "
+       "shared:151 - tmpfs shm rw,size=65536k",
+       std::nullopt},
+      {"302 29 0:62 / /var/lib/containers/storage/overlay/5d2e/merged rw,relatime - overlay "
+       "overlay rw,lowerdir=/var/lib/containers/storage/overlay/l/GHI,"
+       "upperdir=/var/lib/containers/storage/overlay/5d2e/diff",
+       std::nullopt},
+      {"30 29 7:1 / /snap/core22/1122 ro,nodev,relatime shared:16 - squashfs /dev/loop1 "
+       "ro,errors=continue",
+       std::nullopt},
+      {"500 27 0:70 / /run/user/1000 rw,nosuid,nodev,relatime shared:300 - tmpfs tmpfs "
+       "rw,size=1632548k,nr_inodes=408137,mode=700,uid=1000,gid=1000",
+       std::nullopt},
+      {"28 27 0:25 / /run/lock rw,nosuid,nodev,noexec,relatime shared:5 - tmpfs tmpfs "
+       "rw,size=5120k",
+       std::nullopt},
+      {"501 500 0:71 / /run/user/1000/doc rw,nosuid,nodev,relatime shared:301 - fuse.portal "
+       "portal rw,user_id=1000,group_id=1000",
+       std::nullopt},
+      {"40 29 0:35 / /var/lib/lxcfs rw,nosuid,nodev,relatime shared:20 - fuse.lxcfs lxcfs "
+       "rw,user_id=0,group_id=0,allow_other",
+       std::nullopt},
+      {"41 29 0:36 / /proc/sys/fs/binfmt_misc rw,relatime shared:21 - autofs systemd-1 "
+       "rw,fd=29,pgrp=1,timeout=0,minproto=5,maxproto=5,direct",
+       std::nullopt},
+  };
+  const MountFacts facts{[](const MountEntry&) { return false; },
+                         [](const MountEntry&) { return true; },
+                         [](const MountEntry&) { return std::string(); }};
+  for (const Case& c : cases) {
+    const std::vector<Drive> drives = DrivesFromMounts(ParseMountInfo(c.line), facts);
+    if (c.drive) {
+      EXPECT_THAT(drives, ElementsAre(*c.drive)) << c.line;
+    } else {
+      EXPECT_THAT(drives, IsEmpty()) << c.line;
+    }
+  }
 }
 
 TEST(DrivesFromMountsTest, RootAlwaysHasARow) {

@@ -1,5 +1,6 @@
-// What screen readers see of the windows: names, roles, the number field's
-// label and the spin buttons' actions.
+// What screen readers see of the windows: names, roles, values, the number
+// field's label and the spin buttons' actions.
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleInterface>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "support/ui_peers.h"
+#include "ui/command_progress_window.h"
 #include "ui/main_window.h"
 #include "ui/number_dialog.h"
 
@@ -37,36 +39,89 @@ class AccessibilityTest : public testing::Test {
   TDalog1 dialog_;
 };
 
-// A selector's own accessible name is its current item on Linux; screen
-// readers announce the label pointing at it.
+// Each control speaks its own name; the selectors and the number field add
+// their current value.
 TEST_F(AccessibilityTest, ListsSelectorsFieldAndSpinButtonsAreNamed) {
+  form_.ComboBox1->setCurrentIndex(1);
+  dialog_.NumEdit->SetText("-12");
   struct Case {
     const char* what;
     QWidget* widget;
     QAccessible::Role role;
-    std::optional<QString> name;
+    QString name;
+    std::optional<QString> value;
     QStringList labels;
   };
   const std::vector<Case> cases = {
-      {"entry list", form_.FileListBox1, QAccessible::List, "名前を変える項目", {}},
-      {"directory list", form_.DirectoryListBox1, QAccessible::List, "フォルダー一覧", {}},
-      {"drive selector", form_.DriveComboBox1, QAccessible::ComboBox, std::nullopt, {"ドライブ"}},
-      {"mode selector", form_.ComboBox1, QAccessible::ComboBox, std::nullopt, {"表示する種類"}},
-      {"number field", dialog_.NumEdit, QAccessible::EditableText, "いくつ足しますか？",
+      {"entry list", form_.FileListBox1, QAccessible::List, "名前を変える項目", std::nullopt, {}},
+      {"directory list", form_.DirectoryListBox1, QAccessible::List, "フォルダー一覧", std::nullopt,
+       {}},
+      {"drive selector", form_.DriveComboBox1, QAccessible::ComboBox, "ドライブ",
+       form_.DriveComboBox1->currentText(), {}},
+      {"mode selector", form_.ComboBox1, QAccessible::ComboBox, "表示する種類", "Folder", {}},
+      {"number field", dialog_.NumEdit, QAccessible::SpinBox, "いくつ足しますか？", "-12",
        {"いくつ足しますか？"}},
-      {"upper spin button", TSpinEditPeer::UpButton(*dialog_.NumEdit), QAccessible::Button, "1 増やす", {}},
-      {"lower spin button", TSpinEditPeer::DownButton(*dialog_.NumEdit), QAccessible::Button, "1 減らす", {}},
+      {"upper spin button", TSpinEditPeer::UpButton(*dialog_.NumEdit), QAccessible::Button,
+       "1 増やす", std::nullopt, {}},
+      {"lower spin button", TSpinEditPeer::DownButton(*dialog_.NumEdit), QAccessible::Button,
+       "1 減らす", std::nullopt, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     QAccessibleInterface* accessible = Accessible(c.widget);
     ASSERT_NE(accessible, nullptr);
     EXPECT_EQ(accessible->role(), c.role);
-    if (c.name) EXPECT_EQ(accessible->text(QAccessible::Name), *c.name);
+    EXPECT_EQ(accessible->text(QAccessible::Name), c.name);
+    if (c.value) {
+      EXPECT_EQ(accessible->text(QAccessible::Value), *c.value);
+    }
     EXPECT_EQ(LabelNames(c.widget), c.labels);
   }
   EXPECT_EQ(form_.DriveComboBox1->accessibleName(), "ドライブ");
   EXPECT_EQ(form_.ComboBox1->accessibleName(), "表示する種類");
+}
+
+TEST_F(AccessibilityTest, ASelectorsValueFollowsItsItemAndItsListIsItsChild) {
+  QAccessibleInterface* selector = Accessible(form_.ComboBox1);
+  for (const int index : {0, 1}) {
+    form_.ComboBox1->setCurrentIndex(index);
+    EXPECT_EQ(selector->text(QAccessible::Value), form_.ComboBox1->itemText(index));
+    EXPECT_EQ(selector->text(QAccessible::Name), "表示する種類");
+  }
+  ASSERT_EQ(selector->childCount(), 1);
+  EXPECT_EQ(selector->child(0)->object(), form_.ComboBox1->view());
+  EXPECT_EQ(selector->indexOfChild(selector->child(0)), 0);
+  ASSERT_NE(selector->actionInterface(), nullptr);
+  EXPECT_TRUE(selector->actionInterface()->actionNames().contains(
+      QAccessibleActionInterface::showMenuAction()));
+}
+
+TEST_F(AccessibilityTest, TheNumberFieldIsASpinBoxWithItsNumberAsValue) {
+  QAccessibleValueInterface* value = Accessible(dialog_.NumEdit)->valueInterface();
+  ASSERT_NE(value, nullptr);
+  struct Case {
+    QString text;
+    int number;
+  };
+  // Text that is no integer counts as 0, as the spin buttons count it.
+  for (const Case& c : std::vector<Case>{
+           {"5", 5}, {"-2147483648", -2147483647 - 1}, {"$10", 16}, {"abc", 0}, {"", 0}}) {
+    dialog_.NumEdit->SetText(c.text);
+    EXPECT_EQ(value->currentValue().toInt(), c.number) << c.text.toStdString();
+  }
+  EXPECT_EQ(value->minimumValue().toLongLong(), -2147483648LL);
+  EXPECT_EQ(value->maximumValue().toLongLong(), 2147483647LL);
+  EXPECT_EQ(value->minimumStepSize().toInt(), 1);
+  value->setCurrentValue(42);
+  EXPECT_EQ(dialog_.NumEdit->Text(), "42");
+}
+
+TEST_F(AccessibilityTest, TheProgressBarIsNamed) {
+  CommandProgressWindow window(&form_, [] {});
+  QAccessibleInterface* bar = Accessible(window.Bar);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->role(), QAccessible::ProgressBar);
+  EXPECT_EQ(bar->text(QAccessible::Name), "進み具合");
 }
 
 TEST_F(AccessibilityTest, NumberFieldIsLabelledByLabel1) {

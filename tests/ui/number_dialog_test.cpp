@@ -241,5 +241,22 @@ TEST(DialogPlacementTest, CarriedOntoAnotherScreenAtTheSameOffset) {
   }
 }
 
+TEST(DialogPlacementTest, KeptInsideMovesJustEnough) {
+  const QRect area(0, 24, 640, 488);
+  const struct {
+    QRect outer;
+    QPoint top_left;
+  } cases[] = {
+      {QRect(100, 100, 300, 200), QPoint(100, 100)},
+      {QRect(285, 165, 427, 299), QPoint(213, 165)},
+      {QRect(500, 400, 300, 200), QPoint(340, 312)},
+      {QRect(-50, 0, 300, 200), QPoint(0, 24)},
+      {QRect(100, 100, 700, 600), QPoint(0, 24)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(KeptInside(area, c.outer), c.top_left) << c.outer.x() << "," << c.outer.y();
+  }
+}
+
 }  // namespace
 }  // namespace tallyfix
