@@ -160,8 +160,8 @@ TEST_P(ImageVolumeTest, RenumberWritesEveryCopyAndLeavesNoTemporary) {
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ImageVolumeTest,
                          testing::Values(ImageVolume::Kind::kExfat, ImageVolume::Kind::kFat32),
-                         [](const testing::TestParamInfo<ImageVolume::Kind>& info) {
-                           return info.param == ImageVolume::Kind::kExfat ? "Exfat" : "Fat32";
+                         [](const testing::TestParamInfo<ImageVolume::Kind>& kind) {
+                           return kind.param == ImageVolume::Kind::kExfat ? "Exfat" : "Fat32";
                          });
 
 // A work folder that shows the shown folder's own entries: copies there
