@@ -5,6 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/directory_handle.h"
+#include "platform/win32_files.h"
+
 namespace tallyfix::platform {
 
 struct DirectorySearch::Handle {
@@ -44,6 +47,11 @@ DirectorySearch::DirectorySearch(const std::string& directory, EntryKind kind)
   handle_->search = FindFirstFileA(pattern.c_str(), &handle_->found);
   handle_->pending = handle_->search != INVALID_HANDLE_VALUE;
 }
+
+// A folder held open cannot be renamed or removed, so its path still leads
+// to it.
+DirectorySearch::DirectorySearch(const DirectoryHandle& directory, EntryKind kind)
+    : DirectorySearch(FolderPathOf(directory.descriptor()), kind) {}
 
 DirectorySearch::~DirectorySearch() {
   if (handle_->search != INVALID_HANDLE_VALUE) FindClose(handle_->search);

@@ -1,4 +1,4 @@
-#include "ui/name_batch_worker.h"
+#include "ui/core/name_batch_worker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/name_order.h"
+#include "ui/core/name_order.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,8 @@ const std::vector<std::string> kNames = {
     "Ω",     "ω",      "~tilde", "trailing ",
 };
 
-// The order the collator itself gives, ties in byte order.
+// The order Qt's collator gives, ties in byte order: the order the list had
+// before it sorted with the system's collation directly.
 std::vector<std::string> ReferenceOrder(const QLocale& locale,
                                         std::vector<std::string> names = kNames) {
   QCollator collator(locale);
@@ -49,7 +50,7 @@ TEST(NameOrderTest, AgreesWithTheCollatorInEveryLocale) {
   for (const char* name :
        {"C", "en_US", "de_DE", "sv_SE", "cs_CZ", "hu_HU", "tr_TR", "ja_JP", "da_DK", "es_ES"}) {
     const QLocale locale(QString::fromLatin1(name));
-    const NameOrder order(locale);
+    const NameOrder order{std::string(name)};
     const std::vector<std::string> expected = ReferenceOrder(locale);
     std::vector<std::string> sorted = kNames;
     order.Sort(sorted);
@@ -85,7 +86,7 @@ TEST(NameOrderTest, AgreesWithTheCollatorOnManyBuiltNames) {
   std::reverse(names.begin(), names.end());
   for (const char* name : {"C", "en_US", "cs_CZ", "da_DK", "ca_ES", "sv_SE", "ja_JP"}) {
     const QLocale locale(QString::fromLatin1(name));
-    const NameOrder order(locale);
+    const NameOrder order{std::string(name)};
     std::vector<std::string> sorted = names;
     order.Sort(sorted);
     EXPECT_EQ(sorted, ReferenceOrder(locale, names)) << name;
@@ -100,7 +101,7 @@ TEST(NameOrderTest, OrderOfAnArenaIsTheSortedOrder) {
   names.erase(std::unique(names.begin(), names.end()), names.end());
   for (const char* name : {"C", "en_US", "ja_JP"}) {
     const QLocale locale(QString::fromLatin1(name));
-    const NameOrder order(locale);
+    const NameOrder order{std::string(name)};
     NameArena arena;
     std::vector<std::uint32_t> indices;
     for (const std::vector<std::string>& fill : {names, kNames}) {
@@ -126,7 +127,7 @@ TEST(NameOrderTest, SortingBegunWhileReadingGivesTheSortedOrder) {
   std::reverse(names.begin(), names.end());
   for (const char* name : {"C", "en_US", "ja_JP"}) {
     const QLocale locale(QString::fromLatin1(name));
-    const NameOrder order(locale);
+    const NameOrder order{std::string(name)};
     NameArena arena;
     NameOrder::Sorting sorting(order);
     for (const std::string& entry : names) {
@@ -147,7 +148,7 @@ TEST(NameOrderTest, SortingBegunWhileReadingGivesTheSortedOrder) {
 
 TEST(NameOrderTest, CaseInsensitiveCharacterByCharacter) {
   for (const char* name : {"C", "en_US"}) {
-    const NameOrder order{QLocale(QString::fromLatin1(name))};
+    const NameOrder order{std::string(name)};
     std::vector<std::string> names = {"file9", "B", "abc", "file10", "ABC", "a", "Abd", "aBc"};
     order.Sort(names);
     EXPECT_EQ(names,
@@ -157,7 +158,7 @@ TEST(NameOrderTest, CaseInsensitiveCharacterByCharacter) {
 }
 
 TEST(NameOrderTest, EmptyAndOneNameListsStayAsTheyAre) {
-  const NameOrder order{QLocale::c()};
+  const NameOrder order{std::string("C")};
   for (const std::vector<std::string>& names :
        {std::vector<std::string>{}, std::vector<std::string>{"only"}}) {
     std::vector<std::string> sorted = names;
