@@ -45,16 +45,6 @@ void AddSubDirectories(platform::DirectorySearch&& search, EntryList& target) {
   if (!names.empty()) target.AddMany(std::move(names));
 }
 
-void ReadFiles(platform::DirectorySearch&& search, NameArena& names,
-               const std::function<void(std::size_t)>& on_found) {
-  names.Clear();
-  MakeRoomFor(search.SizeHint(), names);
-  ForEachName(search, [&](std::string_view name) {
-    names.Add(name);
-    if (on_found) on_found(names.Count());
-  });
-}
-
 }  // namespace
 
 void GetSubDirectories(const std::string& directory, EntryList& target) {
@@ -70,18 +60,15 @@ std::vector<std::string> GetFiles(const std::string& directory,
   return Search({directory, platform::EntryKind::kFile}, on_found);
 }
 
-void GetFiles(const std::string& directory, NameArena& names,
-              const std::function<void(std::size_t)>& on_found) {
-  ReadFiles({directory, platform::EntryKind::kFile}, names, on_found);
-}
-
 void GetFiles(const platform::DirectoryHandle& directory, NameArena& names,
               const std::function<void(std::size_t)>& on_found) {
-  ReadFiles({directory, platform::EntryKind::kFile}, names, on_found);
-}
-
-std::vector<std::string> GetShownSubDirectories(const std::string& directory) {
-  return Search({directory, platform::EntryKind::kShownDirectory});
+  names.Clear();
+  platform::DirectorySearch search(directory, platform::EntryKind::kFile);
+  MakeRoomFor(search.SizeHint(), names);
+  ForEachName(search, [&](std::string_view name) {
+    names.Add(name);
+    if (on_found) on_found(names.Count());
+  });
 }
 
 std::vector<std::string> GetShownSubDirectories(const platform::DirectoryHandle& directory) {

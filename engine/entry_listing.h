@@ -29,18 +29,14 @@ void GetSubDirectories(const platform::DirectoryHandle& directory, EntryList& ta
 // gives none.
 std::vector<std::string> GetFiles(const std::string& directory,
                                   const std::function<void(std::size_t)>& on_found = {});
-// The same into names, which is cleared first and keeps its buffers.
-void GetFiles(const std::string& directory, NameArena& names,
-              const std::function<void(std::size_t)>& on_found = {});
-// The same in a directory held open.
+// The same in a directory held open, into names, which is cleared first and
+// keeps its buffers.
 void GetFiles(const platform::DirectoryHandle& directory, NameArena& names,
               const std::function<void(std::size_t)>& on_found = {});
 
-// The subdirectories of directory the system does not hide, in the system's
-// order: those the directory list shows. A directory that cannot be searched
-// gives none.
-std::vector<std::string> GetShownSubDirectories(const std::string& directory);
-// The same in a directory held open.
+// The subdirectories of a directory held open that the system does not hide,
+// in the system's order: those the directory list shows. A directory that
+// cannot be searched gives none.
 std::vector<std::string> GetShownSubDirectories(const platform::DirectoryHandle& directory);
 
 // Whether a file shows the executable icon: its extension, from the last full
