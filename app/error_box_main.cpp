@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "ui/display_start.h"
-#include "ui/error_box.h"
+#include "ui/qt/display_start.h"
+#include "ui/qt/error_box.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;

@@ -2,8 +2,8 @@
 #include <QApplication>
 #include <memory>
 
-#include "ui/application.h"
-#include "ui/display_start.h"
+#include "ui/qt/application.h"
+#include "ui/qt/display_start.h"
 
 int main(int argc, char** argv) {
   const std::unique_ptr<QApplication> application = tallyfix::OpenDisplay(argc, argv);

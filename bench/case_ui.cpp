@@ -30,8 +30,11 @@
 #include "bench/bench_support.h"
 #include "engine/case_commands.h"
 #include "engine/code_page.h"
-#include "ui/command_run.h"
-#include "ui/file_list_box.h"
+#include "engine/shown_directory.h"
+#include "platform/drives.h"
+#include "ui/core/command_run_policy.h"
+#include "ui/qt/command_run.h"
+#include "ui/qt/file_list_box.h"
 
 namespace {
 
@@ -129,7 +132,8 @@ int Tallyfix(int argc, char** argv, const char* directory) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   tallyfix::CodePage::System();
-  tallyfix::TFileListBox list;
+  tallyfix::ShownDirectory shown(tallyfix::platform::SystemDrives());
+  tallyfix::TFileListBox list(shown);
   list.resize(177, 153);
   list.show();
   list.SetDirectory(directory);
@@ -149,8 +153,9 @@ int Tallyfix(int argc, char** argv, const char* directory) {
   const double start = NowMs();
   {
     tallyfix::CommandRun run(&list);
-    tallyfix::ChangeCaseOfSelection(list, tallyfix::ListMode::kFile,
-                                    tallyfix::CaseTarget::kUpper, run);
+    tallyfix::CommandRunPolicy policy(run, nullptr);
+    tallyfix::ChangeCaseOfSelection(shown.Handle(), list, tallyfix::ListMode::kFile,
+                                    tallyfix::CaseTarget::kUpper, policy);
   }
   const double command = NowMs() - start;
   if (fragmented < 0 || one_range < 0) return 1;

@@ -25,7 +25,9 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "ui/file_list_box.h"
+#include "engine/shown_directory.h"
+#include "platform/drives.h"
+#include "ui/qt/file_list_box.h"
 
 namespace {
 
@@ -61,7 +63,8 @@ int Fill(int argc, char** argv, const std::string& directory) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   // The empty program: the list shown on the empty directory it starts in.
-  tallyfix::TFileListBox list;
+  tallyfix::ShownDirectory shown(tallyfix::platform::SystemDrives());
+  tallyfix::TFileListBox list(shown);
   list.resize(177, 153);
   list.show();
   // The program's window paints its captions before any fill, loading the

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "ui/number_dialog.h"
+#include "ui/qt/number_dialog.h"
 
 namespace {
 

@@ -25,12 +25,13 @@ if(WIN32)
   list(APPEND TALLYFIX_PLATFORM_SOURCES
     platform/case_mapping_win32.cpp
     platform/code_set_win32.cpp
-    platform/current_directory_win32.cpp
+    platform/collation_win32.cpp
     platform/directory_handle_win32.cpp
     platform/directory_search_win32.cpp
     platform/drives_win32.cpp
     platform/file_operations_win32.cpp
     platform/move_entry_win32.cpp
+    platform/process_directory_win32.cpp
     platform/process_win32.cpp
     platform/win32_files.cpp
   )
@@ -38,8 +39,8 @@ else()
   list(APPEND TALLYFIX_PLATFORM_SOURCES
     platform/case_mapping_posix.cpp
     platform/code_set_posix.cpp
+    platform/collation_icu.cpp
     platform/copy_access_posix.cpp
-    platform/current_directory_posix.cpp
     platform/directory_handle_posix.cpp
     platform/directory_search_posix.cpp
     platform/drives_posix.cpp
@@ -47,6 +48,7 @@ else()
     platform/mount_table.cpp
     platform/move_entry_posix.cpp
     platform/path_parts.cpp
+    platform/process_directory_posix.cpp
     platform/process_posix.cpp
     platform/system_error_posix.cpp
     platform/temporary_mark_posix.cpp
@@ -55,49 +57,50 @@ endif()
 
 # What tests put in place of the system's answers; never in the program.
 set(TALLYFIX_PLATFORM_TEST_SEAM_SOURCES
-  platform/drive_list_override.cpp
   platform/move_entry_testing.cpp
 )
 
-# Headers are listed for AUTOMOC: directory_browser.h has no source of its name.
-set(TALLYFIX_UI_SOURCES
-  ui/application.cpp ui/application.h
-  ui/command_progress_window.cpp ui/command_progress_window.h
-  ui/command_run.cpp ui/command_run.h
-  ui/dialog_placement.cpp ui/dialog_placement.h
-  ui/directory_browser.h
-  ui/directory_list_box.cpp
-  ui/directory_rows.cpp ui/directory_rows.h
-  ui/directory_rows_model.cpp ui/directory_rows_model.h
-  ui/display_name.cpp ui/display_name.h
-  ui/display_start.cpp ui/display_start.h
-  ui/drive_combo_box.cpp
-  ui/entry_list_model.cpp ui/entry_list_model.h
-  ui/entry_row_delegate.cpp ui/entry_row_delegate.h
-  ui/error_box.cpp ui/error_box.h
-  ui/file_list_box.cpp ui/file_list_box.h
-  ui/main_window.cpp ui/main_window.h
-  ui/name_batch_worker.cpp ui/name_batch_worker.h
-  ui/name_order.cpp ui/name_order.h
-  ui/number_dialog.cpp ui/number_dialog.h
-  ui/override_points.h
-  ui/qt_translation.cpp ui/qt_translation.h
-  ui/reading_wait_cursor.cpp ui/reading_wait_cursor.h
-  ui/repeat_timer.cpp ui/repeat_timer.h
-  ui/row_background.cpp ui/row_background.h
-  ui/screen_reader_label.cpp ui/screen_reader_label.h
-  ui/selector_accessible.cpp ui/selector_accessible.h
-  ui/spin_button.cpp ui/spin_button.h
-  ui/spin_button_accessible.cpp ui/spin_button_accessible.h
-  ui/spin_edit.cpp ui/spin_edit.h
-  ui/spin_edit_accessible.cpp ui/spin_edit_accessible.h
-  ui/window_first.cpp ui/window_first.h
-  ui/window_font.cpp ui/window_font.h
-  ui/window_frame.cpp ui/window_frame.h
+# The user interface without a toolkit: the entry list that reads and orders,
+# the directory list's rows, the handlers and the command run's policy.
+set(TALLYFIX_UI_CORE_SOURCES
+  ui/core/command_run_policy.cpp
+  ui/core/directory_rows.cpp
+  ui/core/entry_list_model.cpp
+  ui/core/main_window_core.cpp
+  ui/core/name_order.cpp
 )
 
-# The same for the user interface.
-set(TALLYFIX_UI_TEST_SEAM_SOURCES ui/command_run_testing.cpp ui/command_run_testing.h)
+# The Qt front end. Headers are listed for AUTOMOC.
+set(TALLYFIX_UI_SOURCES
+  ui/qt/application.cpp ui/qt/application.h
+  ui/qt/command_progress_window.cpp ui/qt/command_progress_window.h
+  ui/qt/command_run.cpp ui/qt/command_run.h
+  ui/qt/dialog_placement.cpp ui/qt/dialog_placement.h
+  ui/qt/directory_list_box.cpp ui/qt/directory_list_box.h
+  ui/qt/directory_rows_model.cpp ui/qt/directory_rows_model.h
+  ui/qt/display_name.cpp ui/qt/display_name.h
+  ui/qt/display_start.cpp ui/qt/display_start.h
+  ui/qt/drive_combo_box.cpp ui/qt/drive_combo_box.h
+  ui/qt/entry_list_item_model.cpp ui/qt/entry_list_item_model.h
+  ui/qt/entry_row_delegate.cpp ui/qt/entry_row_delegate.h
+  ui/qt/error_box.cpp ui/qt/error_box.h
+  ui/qt/file_list_box.cpp ui/qt/file_list_box.h
+  ui/qt/main_window.cpp ui/qt/main_window.h
+  ui/qt/number_dialog.cpp ui/qt/number_dialog.h
+  ui/qt/qt_translation.cpp ui/qt/qt_translation.h
+  ui/qt/reading_wait_cursor.cpp ui/qt/reading_wait_cursor.h
+  ui/qt/repeat_timer.cpp ui/qt/repeat_timer.h
+  ui/qt/row_background.cpp ui/qt/row_background.h
+  ui/qt/screen_reader_label.cpp ui/qt/screen_reader_label.h
+  ui/qt/selector_accessible.cpp ui/qt/selector_accessible.h
+  ui/qt/spin_button.cpp ui/qt/spin_button.h
+  ui/qt/spin_button_accessible.cpp ui/qt/spin_button_accessible.h
+  ui/qt/spin_edit.cpp ui/qt/spin_edit.h
+  ui/qt/spin_edit_accessible.cpp ui/qt/spin_edit_accessible.h
+  ui/qt/window_first.cpp ui/qt/window_first.h
+  ui/qt/window_font.cpp ui/qt/window_font.h
+  ui/qt/window_frame.cpp ui/qt/window_frame.h
+)
 
 set(TALLYFIX_APP_SOURCES app/main.cpp)
 # The launcher's error box.

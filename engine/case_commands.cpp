@@ -171,22 +171,21 @@ void ChangeCaseOfSelection(const EntryList& entries, ListMode list_mode, CaseTar
   ChangeCaseOfSelection(entries, list_mode, target, progress);
 }
 
-// Files and folders move alike, so the list mode changes nothing here.
-void ChangeCaseOfSelection(const EntryList& entries, ListMode /*list_mode*/, CaseTarget target,
+void ChangeCaseOfSelection(const EntryList& entries, ListMode list_mode, CaseTarget target,
                            CommandProgress& progress) {
-  const CaseMapping mapping(target, CodePage::System());
   // The current directory is opened once, so every move happens in the
   // same folder even when it is renamed meanwhile.
-  const auto folder = platform::DirectoryHandle::Open(".");
-  const int count = entries.Count();
-  const int total = CountSelected(entries, count);
-  int done = 0;
-  for (int index = 0; index < count; ++index) {
-    if (!entries.Selected(index)) continue;
-    const std::string name = entries.Name(index);
-    if (!progress.BeforeEntry(done++, total, name)) return;
-    platform::MoveEntry(folder, name, mapping.Map(name));
-  }
+  ChangeCaseOfSelection(platform::DirectoryHandle::Open("."), entries, list_mode, target,
+                        progress);
+}
+
+// Files and folders move alike, so the list mode changes nothing here.
+void ChangeCaseOfSelection(const platform::DirectoryHandle& shown, const EntryList& entries,
+                           ListMode /*list_mode*/, CaseTarget target, CommandProgress& progress) {
+  const CaseMapping mapping(target, CodePage::System());
+  ForEachSelected(entries, progress, [&](const std::string& name) {
+    platform::MoveEntry(shown, name, mapping.Map(name));
+  });
 }
 
 }  // namespace tallyfix

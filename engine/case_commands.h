@@ -11,6 +11,10 @@
 
 namespace tallyfix {
 
+namespace platform {
+class DirectoryHandle;
+}  // namespace platform
+
 enum class CaseTarget { kUpper, kLower };
 
 // The name in the target case, always of the same length in bytes.
@@ -22,6 +26,11 @@ std::string MapCase(std::string_view name, CaseTarget target,
 void ChangeCaseOfSelection(const EntryList& entries, ListMode list_mode, CaseTarget target);
 // As above, asking progress before each selected entry whether to go on.
 void ChangeCaseOfSelection(const EntryList& entries, ListMode list_mode, CaseTarget target,
+                           CommandProgress& progress);
+// As above in the shown directory held open: a folder renamed or put in its
+// place meanwhile never redirects the command.
+void ChangeCaseOfSelection(const platform::DirectoryHandle& shown_directory,
+                           const EntryList& entries, ListMode list_mode, CaseTarget target,
                            CommandProgress& progress);
 
 }  // namespace tallyfix

@@ -10,4 +10,17 @@ int CountSelected(const EntryList& entries, int count) {
   return selected;
 }
 
+void ForEachSelected(const EntryList& entries, CommandProgress& progress,
+                     const std::function<void(const std::string& name)>& act) {
+  const int count = entries.Count();
+  const int total = CountSelected(entries, count);
+  int done = 0;
+  for (int index = 0; index < count; ++index) {
+    if (!entries.Selected(index)) continue;
+    const std::string name = entries.Name(index);
+    if (!progress.BeforeEntry(done++, total, name)) return;
+    act(name);
+  }
+}
+
 }  // namespace tallyfix

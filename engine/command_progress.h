@@ -2,6 +2,8 @@
 #ifndef TALLYFIX_ENGINE_COMMAND_PROGRESS_H_
 #define TALLYFIX_ENGINE_COMMAND_PROGRESS_H_
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "engine/entry_list.h"
@@ -25,6 +27,11 @@ class NoProgress final : public CommandProgress {
 
 // The number of selected entries among the first count.
 int CountSelected(const EntryList& entries, int count);
+
+// The loop of every command: act on each selected entry's name in list
+// order, progress asked before each whether to go on.
+void ForEachSelected(const EntryList& entries, CommandProgress& progress,
+                     const std::function<void(const std::string& name)>& act);
 
 }  // namespace tallyfix
 

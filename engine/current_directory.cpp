@@ -2,18 +2,12 @@
 
 #include "engine/errors.h"
 #include "engine/path.h"
-#include "platform/current_directory.h"
+#include "platform/process_directory.h"
 
 namespace tallyfix {
 
 void EnterDirectory(const std::string& path) {
   if (const int code = platform::ChangeCurrentDirectory(path); code != 0) throw InOutError(code);
-}
-
-void EnterDirectoryAndReturn(const std::string& path) {
-  const std::string previous = CurrentDirectory();
-  EnterDirectory(path);
-  if (!previous.empty()) platform::ChangeCurrentDirectory(previous);
 }
 
 std::string CurrentDirectory() { return platform::GetCurrentDirectoryPath(); }

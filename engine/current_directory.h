@@ -14,11 +14,6 @@ namespace tallyfix {
 // when refused, leaving the current directory as it was.
 void EnterDirectory(const std::string& path);
 
-// Enters path and goes back to the current directory before it, so only a
-// refusal of path shows: throws InOutError then. A previous directory gone
-// meanwhile is no reason to refuse.
-void EnterDirectoryAndReturn(const std::string& path);
-
 // The full path of the current directory as the system reports it.
 std::string CurrentDirectory();
 

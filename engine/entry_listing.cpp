@@ -17,9 +17,8 @@ void ForEachName(platform::DirectorySearch& search,
   while (search.Next(name)) take(name);
 }
 
-std::vector<std::string> Search(const std::string& directory, platform::EntryKind kind,
+std::vector<std::string> Search(platform::DirectorySearch&& search,
                                 const std::function<void(std::size_t)>& on_found = {}) {
-  platform::DirectorySearch search(directory, kind);
   std::vector<std::string> names;
   ForEachName(search, [&](std::string_view name) {
     names.emplace_back(name);
@@ -40,20 +39,28 @@ void MakeRoomFor(std::uint64_t directory_bytes, NameArena& names) {
   if (count > names.Room()) names.Reserve(count, count * kNameBytes);
 }
 
+void AddSubDirectories(platform::DirectorySearch&& search, EntryList& target) {
+  target.Clear();
+  std::vector<std::string> names = Search(std::move(search));
+  if (!names.empty()) target.AddMany(std::move(names));
+}
+
 }  // namespace
 
 void GetSubDirectories(const std::string& directory, EntryList& target) {
-  target.Clear();
-  std::vector<std::string> names = Search(directory, platform::EntryKind::kDirectory);
-  if (!names.empty()) target.AddMany(std::move(names));
+  AddSubDirectories({directory, platform::EntryKind::kDirectory}, target);
+}
+
+void GetSubDirectories(const platform::DirectoryHandle& directory, EntryList& target) {
+  AddSubDirectories({directory, platform::EntryKind::kDirectory}, target);
 }
 
 std::vector<std::string> GetFiles(const std::string& directory,
                                   const std::function<void(std::size_t)>& on_found) {
-  return Search(directory, platform::EntryKind::kFile, on_found);
+  return Search({directory, platform::EntryKind::kFile}, on_found);
 }
 
-void GetFiles(const std::string& directory, NameArena& names,
+void GetFiles(const platform::DirectoryHandle& directory, NameArena& names,
               const std::function<void(std::size_t)>& on_found) {
   names.Clear();
   platform::DirectorySearch search(directory, platform::EntryKind::kFile);
@@ -64,8 +71,8 @@ void GetFiles(const std::string& directory, NameArena& names,
   });
 }
 
-std::vector<std::string> GetShownSubDirectories(const std::string& directory) {
-  return Search(directory, platform::EntryKind::kShownDirectory);
+std::vector<std::string> GetShownSubDirectories(const platform::DirectoryHandle& directory) {
+  return Search({directory, platform::EntryKind::kShownDirectory});
 }
 
 bool HasExecutableExtension(std::string_view name) {

@@ -13,9 +13,15 @@
 
 namespace tallyfix {
 
+namespace platform {
+class DirectoryHandle;
+}  // namespace platform
+
 // Clears target and adds every subdirectory of directory, hidden ones too,
 // except "." and "..". A directory that cannot be searched gives none.
 void GetSubDirectories(const std::string& directory, EntryList& target);
+// The same in a directory held open.
+void GetSubDirectories(const platform::DirectoryHandle& directory, EntryList& target);
 
 // The ordinary files of directory (regular files and links to them), hidden
 // ones left out, in the system's order. on_found, when given, runs after each
@@ -23,14 +29,15 @@ void GetSubDirectories(const std::string& directory, EntryList& target);
 // gives none.
 std::vector<std::string> GetFiles(const std::string& directory,
                                   const std::function<void(std::size_t)>& on_found = {});
-// The same into names, which is cleared first and keeps its buffers.
-void GetFiles(const std::string& directory, NameArena& names,
+// The same in a directory held open, into names, which is cleared first and
+// keeps its buffers.
+void GetFiles(const platform::DirectoryHandle& directory, NameArena& names,
               const std::function<void(std::size_t)>& on_found = {});
 
-// The subdirectories of directory the system does not hide, in the system's
-// order: those the directory list shows. A directory that cannot be searched
-// gives none.
-std::vector<std::string> GetShownSubDirectories(const std::string& directory);
+// The subdirectories of a directory held open that the system does not hide,
+// in the system's order: those the directory list shows. A directory that
+// cannot be searched gives none.
+std::vector<std::string> GetShownSubDirectories(const platform::DirectoryHandle& directory);
 
 // Whether a file shows the executable icon: its extension, from the last full
 // stop on, is ".exe", ".com", ".bat" or ".pif" in any case.

@@ -80,13 +80,6 @@ std::string JoinPath(std::string_view directory, std::string_view name, PathStyl
   return result;
 }
 
-std::string WorkFolderPath(std::string_view shown_directory, PathStyle style) {
-  std::string result(shown_directory);
-  result += Separator(style);
-  result += kWorkFolderName;
-  return result;
-}
-
 int SeparatorCount(std::string_view path, PathStyle style, const CodePage& code_page) {
   return static_cast<int>(SeparatorPositions(path, style, code_page).size());
 }

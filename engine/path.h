@@ -48,10 +48,6 @@ std::string JoinPath(std::string_view directory, std::string_view name,
                      PathStyle style = kNativePathStyle,
                      const CodePage& code_page = CodePage::System());
 
-// The shown directory, a separator and the work folder's name, plainly put
-// together: a root gives a doubled separator ("//temp", "C:\\temp").
-std::string WorkFolderPath(std::string_view shown_directory, PathStyle style = kNativePathStyle);
-
 // How many separators path holds.
 int SeparatorCount(std::string_view path, PathStyle style = kNativePathStyle,
                    const CodePage& code_page = CodePage::System());

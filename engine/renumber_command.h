@@ -10,6 +10,10 @@
 
 namespace tallyfix {
 
+namespace platform {
+class DirectoryHandle;
+}  // namespace platform
+
 // Creates shown_directory + "/temp", then for each selected entry in list order
 // copies the file (File mode) or creates an empty folder (Folder mode) under
 // the renumbered name there. File-system failures are skipped; a conversion
@@ -23,6 +27,12 @@ void RenumberSelection(const std::string& shown_directory, const EntryList& entr
 void RenumberSelection(const std::string& shown_directory, const EntryList& entries,
                        ListMode list_mode, std::string_view delta_text,
                        CommandProgress& progress);
+// As above in the shown directory held open: a folder renamed or put in its
+// place meanwhile never redirects the command, and in a directory removed
+// meanwhile nothing is made.
+void RenumberSelection(const platform::DirectoryHandle& shown_directory,
+                       const EntryList& entries, ListMode list_mode,
+                       std::string_view delta_text, CommandProgress& progress);
 
 }  // namespace tallyfix
 

@@ -1,28 +1,60 @@
 #include "engine/shown_directory.h"
 
+#include <algorithm>
+
 #include "engine/current_directory.h"
+#include "engine/entry_list.h"
 #include "engine/entry_listing.h"
+#include "engine/errors.h"
+#include "engine/name_arena.h"
 #include "engine/path.h"
 #include "platform/drives.h"
+#include "platform/process_directory.h"
 
 namespace tallyfix {
+namespace {
 
-ShownDirectory::ShownDirectory() : path_(CurrentDirectory()) {}
+// The code of "not found", as entering a removed directory reports it.
+constexpr int kNotFound = 2;
 
-std::string ShownDirectory::Drive() const { return platform::DriveOfPath(path_); }
+}  // namespace
+
+// The start: the one time the place is taken from the process.
+ShownDirectory::ShownDirectory(const platform::DriveSource& drives)
+    : drives_(drives),
+      path_(CurrentDirectory()),
+      handle_(platform::DirectoryHandle::Open(".")) {
+  Remember(path_);
+}
+
+std::string ShownDirectory::Drive() const { return drives_.DriveOfPath(path_); }
 
 void ShownDirectory::Enter(const std::string& path) {
   EnterDirectory(path);
+  // The directory just entered, not whatever its path names later.
+  handle_ = platform::DirectoryHandle::Open(".");
   path_ = CurrentDirectory();
+  Remember(path_);
 }
 
 bool ShownDirectory::EnterDrive(const std::string& drive) {
   if (Drive() == drive) return false;
-  Enter(platform::DriveCurrentDirectory(drive));
+  Enter(DriveCurrentDirectory(drive));
   return true;
 }
 
-void ShownDirectory::EnterAgain() const { EnterDirectory(path_); }
+std::string ShownDirectory::DriveCurrentDirectory(const std::string& drive) const {
+  const auto latest = std::find_if(entered_.rbegin(), entered_.rend(), [&](const std::string& path) {
+    return drives_.DriveOfPath(path) == drive;
+  });
+  return latest == entered_.rend() ? drive : *latest;
+}
+
+void ShownDirectory::Remember(const std::string& path) {
+  if (path.empty()) return;
+  std::erase(entered_, path);
+  entered_.push_back(path);
+}
 
 std::string ShownDirectory::LevelPath(int level) const { return tallyfix::LevelPath(path_, level); }
 
@@ -31,14 +63,22 @@ std::string ShownDirectory::SubdirectoryPath(const std::string& name) const {
 }
 
 std::vector<std::string> ShownDirectory::ShownSubdirectories() const {
-  return GetShownSubDirectories(path_);
+  return GetShownSubDirectories(handle_);
+}
+
+void ShownDirectory::ReadSubdirectories(EntryList& target) const {
+  GetSubDirectories(handle_, target);
 }
 
 void ShownDirectory::ReadFiles(NameArena& names,
                                const std::function<void(std::size_t)>& on_found) const {
-  EnterAgain();
-  // Names are resolved against the current directory, as commands do.
-  GetFiles(".", names, on_found);
+  if (handle_.Removed()) throw InOutError(kNotFound);
+  // Names resolve against the current directory, so it follows the
+  // directory read.
+  if (const int code = platform::ChangeCurrentDirectory(handle_); code != 0) {
+    throw InOutError(code);
+  }
+  GetFiles(handle_, names, on_found);
 }
 
 }  // namespace tallyfix

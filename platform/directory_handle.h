@@ -27,6 +27,8 @@ class DirectoryHandle {
 #else
   bool valid() const { return descriptor_ >= 0; }
 #endif
+  // Whether the directory is gone: removed since it was opened, or none held.
+  bool Removed() const;
 
   // The work folder `name` inside this directory, made with the system's
   // default access when missing. A link of that name is followed only when it

@@ -119,4 +119,10 @@ DirectoryHandle DirectoryHandle::OpenWorkFolder(const std::string& name) const {
   return DirectoryHandle(UnlessViewOf(OpenThroughLink(descriptor_, name, link), descriptor_));
 }
 
+// A removed directory stays open but keeps no link in any folder.
+bool DirectoryHandle::Removed() const {
+  struct stat status {};
+  return !valid() || fstat(descriptor_, &status) != 0 || status.st_nlink == 0;
+}
+
 }  // namespace tallyfix::platform

@@ -69,4 +69,8 @@ DirectoryHandle DirectoryHandle::OpenWorkFolder(const std::string& name) const {
   return DirectoryHandle(handle, std::move(work_path));
 }
 
+// A folder is held without the share right to delete, so no one removes it
+// while it is open.
+bool DirectoryHandle::Removed() const { return !valid(); }
+
 }  // namespace tallyfix::platform

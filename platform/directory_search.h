@@ -9,6 +9,8 @@
 
 namespace tallyfix::platform {
 
+class DirectoryHandle;
+
 enum class EntryKind {
   // Every entry that is a directory after following links, hidden ones too,
   // except "." and "..".
@@ -23,6 +25,8 @@ class DirectorySearch {
  public:
   // Starts the search; a directory that cannot be searched yields nothing.
   DirectorySearch(const std::string& directory, EntryKind kind);
+  // The same in a directory held open, wherever its path leads now.
+  DirectorySearch(const DirectoryHandle& directory, EntryKind kind);
   ~DirectorySearch();
   DirectorySearch(const DirectorySearch&) = delete;
   DirectorySearch& operator=(const DirectorySearch&) = delete;

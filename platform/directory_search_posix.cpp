@@ -3,9 +3,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
+
+#include "platform/directory_handle.h"
 
 namespace tallyfix::platform {
 
@@ -49,6 +52,15 @@ bool Matches(DIR* stream, const dirent& entry, EntryKind kind) {
 DirectorySearch::DirectorySearch(const std::string& directory, EntryKind kind)
     : handle_(std::make_unique<Handle>()), kind_(kind) {
   handle_->stream = opendir(directory.c_str());
+}
+
+DirectorySearch::DirectorySearch(const DirectoryHandle& directory, EntryKind kind)
+    : handle_(std::make_unique<Handle>()), kind_(kind) {
+  if (!directory.valid()) return;
+  const int descriptor = openat(directory.descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  handle_->stream = fdopendir(descriptor);
+  if (handle_->stream == nullptr) close(descriptor);
 }
 
 DirectorySearch::~DirectorySearch() {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/directory_handle.h"
 #include "platform/win32_files.h"
 
 namespace tallyfix::platform {
@@ -40,6 +41,11 @@ bool Matches(DWORD attributes, const std::string& name, EntryKind kind) {
 DirectorySearch::DirectorySearch(const std::string& directory, EntryKind kind)
     : handle_(std::make_unique<Handle>(directory.empty() ? std::string() : directory + "\\*")),
       kind_(kind) {}
+
+// A folder held open cannot be renamed or removed, so its path still leads
+// to it.
+DirectorySearch::DirectorySearch(const DirectoryHandle& directory, EntryKind kind)
+    : DirectorySearch(directory.path(), kind) {}
 
 DirectorySearch::~DirectorySearch() = default;
 

@@ -1,5 +1,4 @@
-// The system's drives: the volumes a person keeps files on, and the current
-// directory of each.
+// The system's drives: the volumes a person keeps files on.
 #ifndef TALLYFIX_PLATFORM_DRIVES_H_
 #define TALLYFIX_PLATFORM_DRIVES_H_
 
@@ -19,18 +18,19 @@ struct Drive {
   bool operator==(const Drive&) const = default;
 };
 
-// The system's drives, ordered by mount point.
-std::vector<Drive> ReadDrives();
+// Where the drives come from: the system, or a list a test makes up.
+class DriveSource {
+ public:
+  virtual ~DriveSource() = default;
+  // The drives, ordered by mount point.
+  virtual const std::vector<Drive>& Drives() const = 0;
+  // The drive a path lies on: the longest mount point of Drives() that holds
+  // it; empty when none does.
+  std::string DriveOfPath(const std::string& path) const;
+};
 
-// The drive a path lies on: the longest mount point of ReadDrives() that
-// holds it.
-std::string DriveOfPath(const std::string& path);
-
-// The last directory entered on the drive in this process, else its root.
-std::string DriveCurrentDirectory(const std::string& drive);
-
-// Notes a directory the process has just entered, as the system reports it.
-void RememberEnteredDirectory(const std::string& directory);
+// The system's drives, read once.
+const DriveSource& SystemDrives();
 
 }  // namespace tallyfix::platform
 

@@ -2,16 +2,6 @@
 
 namespace tallyfix::platform {
 
-std::optional<std::vector<Drive>>& DriveListOverride() {
-  static std::optional<std::vector<Drive>> drives;
-  return drives;
-}
-
-std::vector<std::string>& EnteredDirectories() {
-  static std::vector<std::string> directories;
-  return directories;
-}
-
 SameEntryCheck& SameEntryCheckOverride() {
   static SameEntryCheck check = nullptr;
   return check;

@@ -1,21 +1,10 @@
-// The answers tests may put in place of the system's. The program leaves them
-// empty; only the platform layer and the test seams library include this.
+// The answers tests may put in place of the system's during a move. The
+// program leaves them empty; only the platform layer and the test seams
+// library include this.
 #ifndef TALLYFIX_PLATFORM_OVERRIDE_POINTS_H_
 #define TALLYFIX_PLATFORM_OVERRIDE_POINTS_H_
 
-#include <optional>
-#include <string>
-#include <vector>
-
-#include "platform/drives.h"
-
 namespace tallyfix::platform {
-
-// A made-up drive list in place of the system's.
-std::optional<std::vector<Drive>>& DriveListOverride();
-
-// Directories entered in this process, the latest last.
-std::vector<std::string>& EnteredDirectories();
 
 // Whether two names of a folder are one entry, in place of the file system's
 // answer; nullptr asks the file system. The folder is given by its

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/drive_list_override.h"
 #include "platform/drives.h"
+#include "support/made_up_drives.h"
+#include "support/progress_hook.h"
 #include "support/temp_dir.h"
 #include "support/ui_peers.h"
-#include "ui/application.h"
-#include "ui/command_progress_window.h"
-#include "ui/command_run_testing.h"
-#include "ui/main_window.h"
+#include "ui/qt/application.h"
+#include "ui/qt/command_progress_window.h"
+#include "ui/qt/main_window.h"
 
 namespace tallyfix {
 namespace {
@@ -40,11 +40,12 @@ TEST(CommandCloseTest, ClosingTheWindowMidCommandStopsCleanlyAndEndsTheProgram) 
     temp.Write(names.back(), names.back());
   }
   fs::current_path(root);
-  platform::ScopedDriveList drives({{root.string(), platform::DriveType::kFixed, "", ""}});
+  const MadeUpDrives drives({{root.string(), platform::DriveType::kFixed, "", ""}});
 
   int entries_begun = 0;
   int entries_begun_at_close = -1;
-  SetBeforeEntryHookForTesting([&] {
+  ProgressHook hook;
+  hook.Set([&] {
     ++entries_begun;
     QThread::msleep(100);
   });
@@ -78,8 +79,7 @@ TEST(CommandCloseTest, ClosingTheWindowMidCommandStopsCleanlyAndEndsTheProgram) 
   QObject::connect(&give_up, &QTimer::timeout, [] { QApplication::exit(3); });
   give_up.start(20000);
 
-  const int code = RunTallyfix();
-  SetBeforeEntryHookForTesting({});
+  const int code = RunTallyfix(drives, &hook);
   fs::current_path(saved_directory);
 
   EXPECT_EQ(code, 0);

@@ -1,5 +1,5 @@
 // Start-up without a usable display, and the platform chosen under Wayland.
-#include "ui/display_start.h"
+#include "ui/qt/display_start.h"
 
 #include <QIcon>
 #include <QList>

@@ -1,5 +1,5 @@
 // Start-up and end of the program through the real message loop.
-#include "ui/application.h"
+#include "ui/qt/application.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -22,14 +22,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/drive_list_override.h"
+#include "support/made_up_drives.h"
 #include "platform/drives.h"
 #include "support/scoped_current_directory.h"
 #include "support/temp_dir.h"
 #include "support/ui_peers.h"
-#include "ui/main_window.h"
-#include "ui/number_dialog.h"
-#include "ui/window_font.h"
+#include "ui/qt/main_window.h"
+#include "ui/qt/number_dialog.h"
+#include "ui/qt/window_font.h"
 
 namespace tallyfix {
 namespace {
@@ -79,7 +79,7 @@ class StartUpTest : public testing::Test {
   // Runs the program; once its start-up is over (error boxes acknowledged and
   // counted), looks at the main window and ends the program with close_it.
   int RunAndThen(const std::function<void(TForm1&)>& close_it) {
-    platform::ScopedDriveList drives({{root_.string(), platform::DriveType::kFixed, "", ""}});
+    const MadeUpDrives drives({{root_.string(), platform::DriveType::kFixed, "", ""}});
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [this, &poll, close_it] {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -106,7 +106,7 @@ class StartUpTest : public testing::Test {
       close_it(*form);
     });
     poll.start(5);
-    return RunTallyfix();
+    return RunTallyfix(drives);
   }
 
   void ExpectFirstLook() const {

@@ -21,14 +21,14 @@
 #include <thread>
 #include <vector>
 
-#include "platform/drive_list_override.h"
+#include "support/made_up_drives.h"
 #include "platform/drives.h"
 #include "support/temp_dir.h"
 #include "support/ui_peers.h"
-#include "ui/application.h"
-#include "ui/main_window.h"
-#include "ui/number_dialog.h"
-#include "ui/window_font.h"
+#include "ui/qt/application.h"
+#include "ui/qt/main_window.h"
+#include "ui/qt/number_dialog.h"
+#include "ui/qt/window_font.h"
 
 namespace tallyfix {
 namespace {
@@ -226,10 +226,10 @@ class WindowManagerTest : public testing::Test {
 
   // Shows the main window in root_.
   void Open() {
-    drives_ = std::make_unique<platform::ScopedDriveList>(
+    drives_ = std::make_unique<MadeUpDrives>(
         std::vector<platform::Drive>{{root_.string(), platform::DriveType::kFixed, "", ""}});
     fs::current_path(root_);
-    form_ = std::make_unique<TForm1>();
+    form_ = std::make_unique<TForm1>(*drives_);
     form_->showNormal();
     if (!QTest::qWaitForWindowExposed(form_.get(), 30000)) Fail("the main window was not shown");
   }
@@ -310,7 +310,7 @@ class WindowManagerTest : public testing::Test {
 
   const TempDir temp_;
   const fs::path root_ = fs::canonical(temp_.path());
-  std::unique_ptr<platform::ScopedDriveList> drives_;
+  std::unique_ptr<MadeUpDrives> drives_;
   std::unique_ptr<TForm1> form_;
   bool failed_ = false;
 };
@@ -342,7 +342,7 @@ TEST_F(WindowManagerTest, TheMainWindowsOuterSizeIsTheDesignedSize) {
 TEST_F(WindowManagerTest, TheDialogFirstOpensCentredByItsOuterSizeAsTheMainWindowsTransient) {
   // Through the program's own start-up, which makes both windows.
   const auto run = [this] {
-    drives_ = std::make_unique<platform::ScopedDriveList>(
+    drives_ = std::make_unique<MadeUpDrives>(
         std::vector<platform::Drive>{{root_.string(), platform::DriveType::kFixed, "", ""}});
     fs::current_path(root_);
     QTimer poll;
@@ -355,7 +355,7 @@ TEST_F(WindowManagerTest, TheDialogFirstOpensCentredByItsOuterSizeAsTheMainWindo
       form->close();
     });
     poll.start(5);
-    Check(RunTallyfix() == 0, "the program failed");
+    Check(RunTallyfix(*drives_) == 0, "the program failed");
     End();
   };
   EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");

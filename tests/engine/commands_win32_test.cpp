@@ -21,6 +21,8 @@
 #include "engine/errors.h"
 #include "engine/renumber_command.h"
 #include "engine/shown_directory.h"
+#include "platform/drives.h"
+#include "support/made_up_drives.h"
 #include "support/scoped_current_directory.h"
 #include "support/vector_entry_list.h"
 #include "support/win32_fixtures.h"
@@ -59,7 +61,7 @@ TEST_F(CommandsWin32Test, ARefusedDirectoryReportsTheSystemsCode) {
 }
 
 TEST_F(CommandsWin32Test, DriveRootKeepsItsSeparatorAndItsRowsFollowIt) {
-  ShownDirectory shown;
+  ShownDirectory shown(platform::SystemDrives());
   shown.Enter("C:\\windows\\..");
   EXPECT_EQ(shown.Path(), "C:\\");
   EXPECT_EQ(shown.Drive(), "C:\\");
@@ -75,6 +77,23 @@ TEST_F(CommandsWin32Test, DriveRootKeepsItsSeparatorAndItsRowsFollowIt) {
   VectorEntryList all;
   GetSubDirectories(shown.Path(), all);
   EXPECT_THAT(all.Names(), UnorderedElementsAre("Sub", "Hidden"));
+}
+
+// Folders standing in for drives remember the directory last entered below
+// them, whatever the case of the path.
+TEST_F(CommandsWin32Test, EachMadeUpDriveRemembersItsLastDirectory) {
+  CreateDirectoryA((dir_ / "a").c_str(), nullptr);
+  CreateDirectoryA((dir_ / "a\\deep").c_str(), nullptr);
+  CreateDirectoryA((dir_ / "ab").c_str(), nullptr);
+  const MadeUpDrives drives({{dir_ / "a", platform::DriveType::kFixed, "", ""},
+                             {dir_ / "ab", platform::DriveType::kRemovable, "", ""}});
+  EnterDirectory(dir_.path());
+  ShownDirectory shown(drives);
+  EXPECT_EQ(shown.DriveCurrentDirectory(dir_ / "a"), dir_ / "a");
+  shown.Enter(dir_ / "a\\deep");
+  shown.Enter(dir_ / "ab");
+  EXPECT_EQ(shown.DriveCurrentDirectory(dir_ / "a"), dir_ / "a\\deep");
+  EXPECT_EQ(shown.DriveCurrentDirectory(dir_ / "ab"), dir_ / "ab");
 }
 
 // The file system ignores case, so every change goes through the visible

@@ -70,25 +70,23 @@ TEST(PathTest, LevelPathEndsAtTheSeparatorThatEndsTheLevel) {
   }
 }
 
-TEST(PathTest, JoinAndWorkFolderInBothStyles) {
+TEST(PathTest, JoinInBothStyles) {
   const struct {
     PathStyle style;
     std::string directory;
-    std::string joined;       // with "x"
-    std::string work_folder;  // plain concatenation
+    std::string joined;  // with "x"
   } cases[] = {
-      {kPosix, "/", "/x", "//temp"},
-      {kPosix, "/pics", "/pics/x", "/pics/temp"},
-      {kWindows, "C:\\", "C:\\x", "C:\\\\temp"},
-      {kWindows, "C:\\pics", "C:\\pics\\x", "C:\\pics\\temp"},
+      {kPosix, "/", "/x"},
+      {kPosix, "/pics", "/pics/x"},
+      {kWindows, "C:\\", "C:\\x"},
+      {kWindows, "C:\\pics", "C:\\pics\\x"},
       // The trail byte 0x5C ends no level: a separator still goes between.
-      {kWindows, "C:\\" + kTable, "C:\\" + kTable + "\\x", "C:\\" + kTable + "\\temp"},
+      {kWindows, "C:\\" + kTable, "C:\\" + kTable + "\\x"},
   };
   const CodePage page = ShiftJis();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.directory);
     EXPECT_EQ(JoinPath(c.directory, "x", c.style, page), c.joined);
-    EXPECT_EQ(WorkFolderPath(c.directory, c.style), c.work_folder);
   }
 }
 

@@ -10,14 +10,26 @@
 
 #include "engine/current_directory.h"
 #include "engine/errors.h"
-#include "platform/drive_list_override.h"
+#include "engine/name_arena.h"
+#include "platform/drives.h"
+#include "support/made_up_drives.h"
 #include "support/scoped_current_directory.h"
 #include "support/temp_dir.h"
+#include "support/vector_entry_list.h"
 
 namespace tallyfix {
 namespace {
 
+using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
+
+std::vector<std::string> ReadNames(const ShownDirectory& shown) {
+  NameArena names;
+  shown.ReadFiles(names, {});
+  std::vector<std::string> read;
+  for (std::size_t i = 0; i < names.Count(); ++i) read.emplace_back(names.At(i));
+  return read;
+}
 
 class ShownDirectoryTest : public ::testing::Test {
  protected:
@@ -36,7 +48,7 @@ class ShownDirectoryTest : public ::testing::Test {
 };
 
 TEST_F(ShownDirectoryTest, EntersTakesTheSystemsPathAndReadsItsRows) {
-  ShownDirectory shown;
+  ShownDirectory shown(platform::SystemDrives());
   shown.Enter(base_ + "/a/sub/..");
   EXPECT_EQ(shown.Path(), base_ + "/a");
   EXPECT_EQ(CurrentDirectory(), base_ + "/a");
@@ -44,7 +56,7 @@ TEST_F(ShownDirectoryTest, EntersTakesTheSystemsPathAndReadsItsRows) {
   EXPECT_EQ(shown.SubdirectoryPath("sub"), base_ + "/a/sub");
   EXPECT_EQ(shown.LevelPath(0), "/");
 
-  // Reading enters the path again first.
+  // Reading makes the directory entered the current one again first.
   EnterDirectory(base_ + "/b");
   NameArena names;
   names.Add("left from an earlier read");
@@ -56,7 +68,7 @@ TEST_F(ShownDirectoryTest, EntersTakesTheSystemsPathAndReadsItsRows) {
 }
 
 TEST_F(ShownDirectoryTest, ARefusalKeepsThePathAndTheCurrentDirectory) {
-  ShownDirectory shown;
+  ShownDirectory shown(platform::SystemDrives());
   shown.Enter(base_ + "/a");
   try {
     shown.Enter(base_ + "/missing");
@@ -69,9 +81,9 @@ TEST_F(ShownDirectoryTest, ARefusalKeepsThePathAndTheCurrentDirectory) {
 }
 
 TEST_F(ShownDirectoryTest, EntersADrivesCurrentDirectoryOnlyFromAnotherDrive) {
-  const platform::ScopedDriveList drives({{base_ + "/a", platform::DriveType::kFixed, "", ""},
-                                          {base_ + "/b", platform::DriveType::kFixed, "", ""}});
-  ShownDirectory shown;
+  const MadeUpDrives drives({{base_ + "/a", platform::DriveType::kFixed, "", ""},
+                             {base_ + "/b", platform::DriveType::kFixed, "", ""}});
+  ShownDirectory shown(drives);
   shown.Enter(base_ + "/a/sub");
   EXPECT_FALSE(shown.EnterDrive(base_ + "/a"));
   EXPECT_EQ(shown.Path(), base_ + "/a/sub");
@@ -82,12 +94,84 @@ TEST_F(ShownDirectoryTest, EntersADrivesCurrentDirectoryOnlyFromAnotherDrive) {
   EXPECT_EQ(shown.Path(), base_ + "/a/sub");
 }
 
-TEST_F(ShownDirectoryTest, EnterAndReturnOnlyReportsARefusal) {
-  EnterDirectory(base_ + "/b");
-  EnterDirectoryAndReturn(base_ + "/a");
-  EXPECT_EQ(CurrentDirectory(), base_ + "/b");
-  EXPECT_THROW(EnterDirectoryAndReturn(base_ + "/missing"), InOutError);
-  EXPECT_EQ(CurrentDirectory(), base_ + "/b");
+// Two temporary folders act as drives "a" and "b".
+class DriveCurrentDirectoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    temp_.MakeDir("a/deep/er");
+    temp_.MakeDir("b");
+    base_ = std::filesystem::canonical(temp_.path()).string();
+    a_ = base_ + "/a";
+    b_ = base_ + "/b";
+  }
+  const ScopedCurrentDirectory saved_directory_;
+  TempDir temp_;
+  std::string base_, a_, b_;
+};
+
+TEST_F(DriveCurrentDirectoryTest, IsTheLastDirectoryEnteredOnTheDriveElseItsRoot) {
+  const MadeUpDrives drives({{a_, platform::DriveType::kFixed, "", ""},
+                             {b_, platform::DriveType::kFixed, "", ""}});
+  EnterDirectory(base_);
+  ShownDirectory shown(drives);
+  EXPECT_EQ(shown.DriveCurrentDirectory(a_), a_);
+  EXPECT_EQ(shown.DriveCurrentDirectory(b_), b_);
+
+  shown.Enter(a_ + "/deep/er");
+  shown.Enter(a_ + "/deep");
+  shown.Enter(b_);
+  EXPECT_EQ(shown.DriveCurrentDirectory(a_), a_ + "/deep");
+  EXPECT_EQ(shown.DriveCurrentDirectory(b_), b_);
+
+  shown.Enter(a_ + "/deep/er/../er");
+  EXPECT_EQ(shown.DriveCurrentDirectory(a_), a_ + "/deep/er");
+
+  EXPECT_THROW(shown.Enter(a_ + "/missing"), InOutError);
+  EXPECT_EQ(shown.DriveCurrentDirectory(a_), a_ + "/deep/er");
+}
+
+// The memory is the shown directory's own: entering elsewhere in the process
+// changes nothing, and another shown directory starts afresh.
+TEST_F(DriveCurrentDirectoryTest, EachShownDirectoryRemembersOnlyWhatItEntered) {
+  const MadeUpDrives drives({{a_, platform::DriveType::kFixed, "", ""}});
+  EnterDirectory(a_ + "/deep");
+  ShownDirectory first(drives);
+  EnterDirectory(a_ + "/deep/er");
+  EXPECT_EQ(first.DriveCurrentDirectory(a_), a_ + "/deep");
+  EnterDirectory(base_);
+  const ShownDirectory second(drives);
+  EXPECT_EQ(second.DriveCurrentDirectory(a_), a_);
+  EXPECT_EQ(first.DriveCurrentDirectory(a_), a_ + "/deep");
+}
+
+// The directory entered stays the one read, whatever takes its path later.
+TEST_F(ShownDirectoryTest, ReadsTheDirectoryEnteredAfterItWasRenamedAndReplaced) {
+  ShownDirectory shown(platform::SystemDrives());
+  shown.Enter(base_ + "/a");
+  std::filesystem::rename(base_ + "/a", base_ + "/away");
+  dir_.MakeDir("a/impostor");
+  dir_.Write("a/impostor.txt", "x");
+
+  EXPECT_THAT(ReadNames(shown), UnorderedElementsAre("one.txt", "run.EXE"));
+  EXPECT_THAT(shown.ShownSubdirectories(), UnorderedElementsAre("sub"));
+  VectorEntryList all;
+  shown.ReadSubdirectories(all);
+  EXPECT_THAT(all.Names(), UnorderedElementsAre("sub", ".hidden"));
+  EXPECT_EQ(shown.Path(), base_ + "/a");
+}
+
+TEST_F(ShownDirectoryTest, ADirectoryRemovedAfterEnteringReadsAsNotFound) {
+  dir_.MakeDir("gone");
+  ShownDirectory shown(platform::SystemDrives());
+  shown.Enter(base_ + "/gone");
+  std::filesystem::remove(base_ + "/gone");
+  try {
+    ReadNames(shown);
+    FAIL() << "read a removed directory";
+  } catch (const InOutError& error) {
+    EXPECT_EQ(error.code(), 2);
+  }
+  EXPECT_THAT(shown.ShownSubdirectories(), IsEmpty());
 }
 
 }  // namespace

@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "platform/code_set.h"
-#include "platform/current_directory.h"
+#include "platform/process_directory.h"
 #include "platform/directory_handle.h"
 #include "platform/directory_search.h"
-#include "platform/drive_list_override.h"
 #include "platform/drives.h"
 #include "platform/file_operations.h"
 #include "platform/intermediate_names.h"
 #include "platform/move_entry.h"
 #include "platform/move_entry_testing.h"
+#include "support/made_up_drives.h"
 #include "support/scoped_current_directory.h"
 #include "support/win32_fixtures.h"
 
@@ -89,11 +89,11 @@ TEST_F(BackendWin32Test, FilesLeaveOutHiddenAndSystemOnesFoldersShowThemOnlyInFu
 }
 
 TEST_F(BackendWin32Test, DriveRootsAndDoubledSeparatorsAreTheSystemsPaths) {
-  const std::vector<Drive> drives = ReadDrives();
+  const std::vector<Drive> drives = SystemDrives().Drives();
   EXPECT_THAT(drives, Contains(::testing::Field(&Drive::mount_point, "C:\\")));
-  EXPECT_EQ(DriveOfPath("C:\\"), "C:\\");
-  EXPECT_EQ(DriveOfPath("c:\\windows"), "C:\\");
-  EXPECT_EQ(DriveOfPath("C:"), "C:\\");
+  EXPECT_EQ(SystemDrives().DriveOfPath("C:\\"), "C:\\");
+  EXPECT_EQ(SystemDrives().DriveOfPath("c:\\windows"), "C:\\");
+  EXPECT_EQ(SystemDrives().DriveOfPath("C:"), "C:\\");
   // The root is searched as "C:\\*".
   EXPECT_THAT(Search("C:\\", EntryKind::kDirectory), Contains(::testing::StrCaseEq("windows")));
 
@@ -113,18 +113,12 @@ TEST_F(BackendWin32Test, MadeUpDrivesHoldWholeNamesBelowThemInAnyCase) {
   CreateDirectoryA((dir_ / "a").c_str(), nullptr);
   CreateDirectoryA((dir_ / "a\\deep").c_str(), nullptr);
   CreateDirectoryA((dir_ / "ab").c_str(), nullptr);
-  const ScopedDriveList drives({{dir_ / "a", DriveType::kFixed, "", ""},
-                                {dir_ / "ab", DriveType::kRemovable, "", ""}});
-  EXPECT_EQ(DriveOfPath(dir_ / "ab\\x"), dir_ / "ab");
-  EXPECT_EQ(DriveOfPath(dir_ / "A\\deep"), dir_ / "a");
-  EXPECT_EQ(DriveOfPath(dir_ / "a"), dir_ / "a");
-  EXPECT_EQ(DriveOfPath(dir_.path()), "");
-  EXPECT_EQ(DriveCurrentDirectory(dir_ / "a"), dir_ / "a");
-  const ScopedCurrentDirectory keep;
-  ASSERT_EQ(ChangeCurrentDirectory(dir_ / "a\\deep"), 0);
-  ASSERT_EQ(ChangeCurrentDirectory(dir_ / "ab"), 0);
-  EXPECT_EQ(DriveCurrentDirectory(dir_ / "a"), dir_ / "a\\deep");
-  EXPECT_EQ(DriveCurrentDirectory(dir_ / "ab"), dir_ / "ab");
+  const tallyfix::MadeUpDrives drives({{dir_ / "a", DriveType::kFixed, "", ""},
+                                       {dir_ / "ab", DriveType::kRemovable, "", ""}});
+  EXPECT_EQ(drives.DriveOfPath(dir_ / "ab\\x"), dir_ / "ab");
+  EXPECT_EQ(drives.DriveOfPath(dir_ / "A\\deep"), dir_ / "a");
+  EXPECT_EQ(drives.DriveOfPath(dir_ / "a"), dir_ / "a");
+  EXPECT_EQ(drives.DriveOfPath(dir_.path()), "");
 }
 
 TEST_F(BackendWin32Test, RefusedDirectoriesReportTheSystemsCode) {

@@ -9,10 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/current_directory.h"
-#include "platform/drive_list_override.h"
 #include "platform/mount_table.h"
-#include "support/scoped_current_directory.h"
+#include "support/made_up_drives.h"
 #include "support/temp_dir.h"
 
 namespace tallyfix::platform {
@@ -216,7 +214,7 @@ TEST(DrivesFromMountsTest, RootAlwaysHasARow) {
 }
 
 TEST(ReadDrivesTest, TheMountTableHasTheRootDrive) {
-  const std::vector<Drive> drives = ReadDrives();
+  const std::vector<Drive> drives = SystemDrives().Drives();
   ASSERT_FALSE(drives.empty());
   EXPECT_EQ(drives.front().mount_point, "/");
   std::set<std::string> mount_points;
@@ -226,66 +224,29 @@ TEST(ReadDrivesTest, TheMountTableHasTheRootDrive) {
     EXPECT_FALSE(drive.mount_point.starts_with("/sys")) << drive.mount_point;
     EXPECT_FALSE(drive.mount_point.starts_with("/dev")) << drive.mount_point;
   }
-  EXPECT_EQ(DriveOfPath("/"), "/");
+  EXPECT_EQ(SystemDrives().DriveOfPath("/"), "/");
 }
 
-// Two temporary folders act as drives "a" and "b".
-class DriveCurrentDirectoryTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    temp_.MakeDir("a/deep/er");
-    temp_.MakeDir("ab/x");
-    temp_.MakeDir("b");
-    base_ = std::filesystem::canonical(temp_.path()).string();
-    a_ = base_ + "/a";
-    ab_ = base_ + "/ab";
-    b_ = base_ + "/b";
-  }
-  const ScopedCurrentDirectory saved_directory_;
-  TempDir temp_;
-  std::string base_, a_, ab_, b_;
-};
-
-TEST_F(DriveCurrentDirectoryTest, DriveOfPathTakesTheLongestHoldingMountPoint) {
-  ScopedDriveList drives({{b_, DriveType::kFixed, "", ""},
-                          {a_, DriveType::kFixed, "", ""},
-                          {ab_, DriveType::kRemovable, "", ""}});
-  ASSERT_EQ(ReadDrives().size(), 3u);
-  EXPECT_EQ(ReadDrives().front().mount_point, a_);
-  EXPECT_EQ(DriveOfPath(a_), a_);
-  EXPECT_EQ(DriveOfPath(a_ + "/deep/er"), a_);
-  EXPECT_EQ(DriveOfPath(ab_ + "/x"), ab_);
-  EXPECT_EQ(DriveOfPath(b_), b_);
-  EXPECT_EQ(DriveOfPath(base_), "");
-}
-
-TEST_F(DriveCurrentDirectoryTest, IsTheLastDirectoryEnteredOnTheDriveElseItsRoot) {
-  ScopedDriveList drives({{a_, DriveType::kFixed, "", ""}, {b_, DriveType::kFixed, "", ""}});
-  EXPECT_EQ(DriveCurrentDirectory(a_), a_);
-  EXPECT_EQ(DriveCurrentDirectory(b_), b_);
-
-  ASSERT_EQ(ChangeCurrentDirectory(a_ + "/deep/er"), 0);
-  ASSERT_EQ(ChangeCurrentDirectory(a_ + "/deep"), 0);
-  ASSERT_EQ(ChangeCurrentDirectory(b_), 0);
-  EXPECT_EQ(DriveCurrentDirectory(a_), a_ + "/deep");
-  EXPECT_EQ(DriveCurrentDirectory(b_), b_);
-
-  ASSERT_EQ(ChangeCurrentDirectory(a_ + "/deep/er/../er"), 0);
-  EXPECT_EQ(DriveCurrentDirectory(a_), a_ + "/deep/er");
-
-  EXPECT_EQ(ChangeCurrentDirectory(a_ + "/missing"), 2);
-  EXPECT_EQ(DriveCurrentDirectory(a_), a_ + "/deep/er");
-}
-
-TEST_F(DriveCurrentDirectoryTest, AMadeUpListForgetsEnteredDirectoriesAndPutsThemBack) {
-  ScopedDriveList outer({{a_, DriveType::kFixed, "", ""}});
-  ASSERT_EQ(ChangeCurrentDirectory(a_ + "/deep"), 0);
-  {
-    ScopedDriveList inner({{a_, DriveType::kFixed, "", ""}});
-    EXPECT_EQ(DriveCurrentDirectory(a_), a_);
-  }
-  EXPECT_EQ(DriveCurrentDirectory(a_), a_ + "/deep");
-  EXPECT_EQ(ReadDrives().size(), 1u);
+// Temporary folders act as drives.
+TEST(MadeUpDrivesTest, DriveOfPathTakesTheLongestHoldingMountPoint) {
+  TempDir temp;
+  temp.MakeDir("a/deep/er");
+  temp.MakeDir("ab/x");
+  temp.MakeDir("b");
+  const std::string base = std::filesystem::canonical(temp.path()).string();
+  const std::string a = base + "/a";
+  const std::string ab = base + "/ab";
+  const std::string b = base + "/b";
+  const MadeUpDrives drives({{b, DriveType::kFixed, "", ""},
+                             {a, DriveType::kFixed, "", ""},
+                             {ab, DriveType::kRemovable, "", ""}});
+  ASSERT_EQ(drives.Drives().size(), 3u);
+  EXPECT_EQ(drives.Drives().front().mount_point, a);
+  EXPECT_EQ(drives.DriveOfPath(a), a);
+  EXPECT_EQ(drives.DriveOfPath(a + "/deep/er"), a);
+  EXPECT_EQ(drives.DriveOfPath(ab + "/x"), ab);
+  EXPECT_EQ(drives.DriveOfPath(b), b);
+  EXPECT_EQ(drives.DriveOfPath(base), "");
 }
 
 }  // namespace

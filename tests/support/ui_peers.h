@@ -7,21 +7,22 @@
 #include <QItemSelectionModel>
 #include <QString>
 
-#include "ui/directory_browser.h"
-#include "ui/directory_rows.h"
-#include "ui/directory_rows_model.h"
-#include "ui/entry_list_model.h"
-#include "ui/file_list_box.h"
-#include "ui/main_window.h"
-#include "ui/spin_edit.h"
+#include "ui/core/directory_rows.h"
+#include "ui/qt/directory_list_box.h"
+#include "ui/qt/directory_rows_model.h"
+#include "ui/qt/drive_combo_box.h"
+#include "ui/qt/entry_list_item_model.h"
+#include "ui/qt/file_list_box.h"
+#include "ui/qt/main_window.h"
+#include "ui/qt/spin_edit.h"
 
 namespace tallyfix {
 
 // How often TForm1's handlers ran since the window was created.
 class TForm1Peer {
  public:
-  static int FileAllReadRuns(const TForm1& form) { return form.file_all_read_runs_; }
-  static int DriveChangeRuns(const TForm1& form) { return form.drive_change_runs_; }
+  static int FileAllReadRuns(const TForm1& form) { return form.core_.file_all_read_runs(); }
+  static int DriveChangeRuns(const TForm1& form) { return form.core_.drive_change_runs(); }
 };
 
 class TSpinEditPeer {
@@ -46,7 +47,7 @@ inline int RowIconLeft(const TDirectoryListBox& list, int row) {
 // The entry list's icons and selection, through its model.
 inline EntryIcon IconOf(const TFileListBox& list, int index) {
   return static_cast<EntryIcon>(
-      list.model()->index(index, 0).data(EntryListModel::kIconRole).toInt());
+      list.model()->index(index, 0).data(EntryListItemModel::kIconRole).toInt());
 }
 inline bool HasIcon(const TFileListBox& list, int index) {
   return IconOf(list, index) != EntryIcon::kNone;

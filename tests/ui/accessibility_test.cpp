@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "support/ui_peers.h"
-#include "ui/command_progress_window.h"
-#include "ui/main_window.h"
-#include "ui/number_dialog.h"
+#include "ui/qt/command_progress_window.h"
+#include "ui/qt/main_window.h"
+#include "ui/qt/number_dialog.h"
 
 namespace tallyfix {
 namespace {

@@ -1,4 +1,5 @@
-#include "ui/directory_browser.h"
+#include "ui/qt/directory_list_box.h"
+#include "ui/qt/drive_combo_box.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,12 +18,14 @@
 #include <vector>
 
 #include "engine/errors.h"
-#include "platform/current_directory.h"
-#include "platform/drive_list_override.h"
+#include "engine/shown_directory.h"
+#include "platform/drives.h"
+#include "platform/process_directory.h"
+#include "support/made_up_drives.h"
 #include "support/scoped_current_directory.h"
 #include "support/temp_dir.h"
 #include "support/ui_peers.h"
-#include "ui/directory_rows.h"
+#include "ui/core/directory_rows.h"
 
 namespace tallyfix {
 namespace {
@@ -48,11 +51,17 @@ class BrowserTest : public ::testing::Test {
     }
   }
   void Enter(const std::string& path) { ASSERT_EQ(platform::ChangeCurrentDirectory(path), 0); }
+  // A shown directory on the current directory, with the system's drives.
+  ShownDirectory& ShownHere() {
+    shown_ = std::make_unique<ShownDirectory>(platform::SystemDrives());
+    return *shown_;
+  }
 
   const ScopedCurrentDirectory saved_directory_;
   TempDir temp_;
   std::string base_;
   QLocale saved_locale_;
+  std::unique_ptr<ShownDirectory> shown_;
 };
 
 // Closes the next error box and keeps its text.
@@ -81,7 +90,7 @@ std::vector<QString> RowTexts(const QComboBox& box) {
 }
 
 TEST_F(BrowserTest, DriveRowsShowMountPointLabelAndConnectionInLowerCase) {
-  platform::ScopedDriveList drives({
+  const MadeUpDrives drives({
       {"/", DriveType::kFixed, "Root", ""},
       {"/media/usb", DriveType::kRemovable, "STICK", ""},
       {"/mnt/cd", DriveType::kCdRom, "", ""},
@@ -90,7 +99,9 @@ TEST_F(BrowserTest, DriveRowsShowMountPointLabelAndConnectionInLowerCase) {
       {"/mnt/Ram Disk", DriveType::kRamDisk, "Fast & Small", ""},
       {"/home", DriveType::kFixed, "\xe3\x83\x87\xe3\x83\xbc\xe3\x82\xbf", ""},
   });
-  TDriveComboBox box;
+  Enter("/");
+  const ShownDirectory shown(drives);
+  TDriveComboBox box(shown);
   EXPECT_EQ(box.count(), 0);
   box.show();
   EXPECT_THAT(RowTexts(box), ElementsAre("/ [root]", "/home [\u30c7\u30fc\u30bf]", "/media/usb",
@@ -108,21 +119,23 @@ class DrivePickTest : public BrowserTest {
     MakeDirectories({"one/sub", "two/sub"});
     one_ = base_ + "/one";
     two_ = base_ + "/two";
-    drives_ = std::make_unique<platform::ScopedDriveList>(std::vector<Drive>{
+    drives_ = std::make_unique<MadeUpDrives>(std::vector<Drive>{
         {one_, DriveType::kFixed, "One", ""}, {two_, DriveType::kRemovable, "", ""}});
     Enter(one_ + "/sub");
+    shown_ = std::make_unique<ShownDirectory>(*drives_);
   }
   void TearDown() override {
+    shown_.reset();
     drives_.reset();
     BrowserTest::TearDown();
   }
 
   std::string one_, two_;
-  std::unique_ptr<platform::ScopedDriveList> drives_;
+  std::unique_ptr<MadeUpDrives> drives_;
 };
 
 TEST_F(DrivePickTest, RaisesChangeOnceWhenItsWindowIsCreatedWithItsDriveSelected) {
-  TDriveComboBox box;
+  TDriveComboBox box(*shown_);
   std::vector<std::string> seen;
   box.SetOnChange([&] { seen.push_back(box.Drive()); });
   EXPECT_EQ(box.Drive(), one_);
@@ -136,7 +149,7 @@ TEST_F(DrivePickTest, RaisesChangeOnceWhenItsWindowIsCreatedWithItsDriveSelected
 }
 
 TEST_F(DrivePickTest, PickingAnotherDriveRaisesChangeTwiceAndItsOwnDriveOnce) {
-  TDriveComboBox box;
+  TDriveComboBox box(*shown_);
   std::vector<std::string> seen;
   box.SetOnChange([&] { seen.push_back(box.Drive()); });
   box.show();
@@ -160,11 +173,11 @@ TEST_F(DrivePickTest, PickingAnotherDriveRaisesChangeTwiceAndItsOwnDriveOnce) {
 }
 
 TEST_F(DrivePickTest, RowsStayThoseOfItsCreation) {
-  TDriveComboBox box;
+  TDriveComboBox box(*shown_);
   box.show();
-  platform::ScopedDriveList more({{one_, DriveType::kFixed, "", ""},
-                                  {two_, DriveType::kFixed, "", ""},
-                                  {base_, DriveType::kFixed, "", ""}});
+  drives_->Replace({{one_, DriveType::kFixed, "", ""},
+                    {two_, DriveType::kFixed, "", ""},
+                    {base_, DriveType::kFixed, "", ""}});
   box.hide();
   box.show();
   EXPECT_THAT(RowTexts(box),
@@ -172,7 +185,7 @@ TEST_F(DrivePickTest, RowsStayThoseOfItsCreation) {
 }
 
 TEST_F(DrivePickTest, SetDriveEntersTheDrivesCurrentDirectory) {
-  TDirectoryListBox list;
+  TDirectoryListBox list(*shown_);
   int changes = 0;
   list.SetOnChange([&] { ++changes; });
 
@@ -193,9 +206,9 @@ TEST_F(DrivePickTest, SetDriveEntersTheDrivesCurrentDirectory) {
 }
 
 TEST_F(DrivePickTest, SetDriveWhoseDirectoryIsGoneChangesNothing) {
-  Enter(two_ + "/sub");
-  Enter(one_);
-  TDirectoryListBox list;
+  shown_->Enter(two_ + "/sub");
+  shown_->Enter(one_);
+  TDirectoryListBox list(*shown_);
   int changes = 0;
   list.SetOnChange([&] { ++changes; });
   const int rows = RowCount(list);
@@ -237,7 +250,7 @@ TEST_F(BrowserTest, DeepDirectoryShowsLevelsThenSortedVisibleSubdirectories) {
   { std::ofstream(base_ + "/pics/2003/file"); }
   const std::string directory = base_ + "/pics/2003";
   Enter(directory);
-  TDirectoryListBox list;
+  TDirectoryListBox list(ShownHere());
 
   const std::vector<std::string> levels = PathLevels(directory);
   const int level_count = static_cast<int>(levels.size());
@@ -285,7 +298,7 @@ TEST(DirectoryRowsTest, IconOffsetsFollowTheLevelAndTheSeparatorCount) {
 
 TEST_F(BrowserTest, RootIsOneRowWithTheCurrentFolderIcon) {
   Enter("/");
-  TDirectoryListBox list;
+  TDirectoryListBox list(ShownHere());
   ASSERT_GT(RowCount(list), 1);
   EXPECT_EQ(RowText(list, 0), "/");
   EXPECT_EQ(RowIcon(list, 0), FolderIcon::kCurrent);
@@ -309,7 +322,7 @@ class OpenRowTest : public BrowserTest {
     MakeDirectories({"a/b/c", "a/b/d"});
     directory_ = base_ + "/a/b";
     Enter(directory_);
-    list_ = std::make_unique<TDirectoryListBox>();
+    list_ = std::make_unique<TDirectoryListBox>(ShownHere());
     list_->resize(400, 600);
     list_->show();
     list_->SetOnChange([this] {
@@ -417,7 +430,7 @@ TEST_F(BrowserTest, NamesStayRawBytesAndShowDecoded) {
   const std::string japanese = "\xe3\x83\x87\xe3\x83\xbc\xe3\x82\xbf";
   MakeDirectories({undecodable, japanese});
   Enter(base_);
-  TDirectoryListBox list;
+  TDirectoryListBox list(ShownHere());
   const int own_row = LevelCount(base_) - 1;
   ASSERT_EQ(RowCount(list), own_row + 3);
   EXPECT_EQ(RowText(list, own_row + 1), "raw\ufffd");

@@ -1,5 +1,5 @@
 // Names decoded for display with a code set, falling back to UTF-8.
-#include "ui/display_name.h"
+#include "ui/qt/display_name.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/file_list_box.h"
+#include "ui/qt/file_list_box.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -18,11 +18,13 @@
 
 #include "engine/current_directory.h"
 #include "engine/errors.h"
-#include "platform/drive_list_override.h"
+#include "engine/shown_directory.h"
+#include "platform/drives.h"
+#include "support/made_up_drives.h"
 #include "support/scoped_current_directory.h"
 #include "support/temp_dir.h"
 #include "support/ui_peers.h"
-#include "ui/reading_wait_cursor.h"
+#include "ui/qt/reading_wait_cursor.h"
 
 namespace tallyfix {
 namespace {
@@ -74,6 +76,7 @@ class FileListBoxTest : public testing::Test {
 
   const ScopedCurrentDirectory saved_directory_;
   TempDir dir_;
+  ShownDirectory shown_{platform::SystemDrives()};
 };
 
 TEST_F(FileListBoxTest, ListsOrdinaryFilesSortedWithTheirIcons) {
@@ -83,7 +86,7 @@ TEST_F(FileListBoxTest, ListsOrdinaryFilesSortedWithTheirIcons) {
   }
   dir_.MakeDir("folder");
   ASSERT_EQ(mkfifo((dir_ / "pipe").c_str(), 0600), 0);
-  TFileListBox list;
+  TFileListBox list(shown_);
   ShowAt(list, dir_.path());
   EXPECT_EQ(Names(list), (std::vector<std::string>{"a", "ABC", "abc", "Abd", "B", "file10", "file9",
                                                    "SETUP.EXE"}));
@@ -94,7 +97,7 @@ TEST_F(FileListBoxTest, ListsOrdinaryFilesSortedWithTheirIcons) {
 }
 
 TEST_F(FileListBoxTest, AddedNamesTakeTheirSortedPlaceWithoutIcons) {
-  TFileListBox list;
+  TFileListBox list(shown_);
   list.AddMany({"file9", "Zeta", "beta"});
   for (const char* name : {"file10", "Alpha", "BETA"}) list.Add(name);
   list.AddMany({"gamma"});
@@ -106,7 +109,7 @@ TEST_F(FileListBoxTest, AddedNamesTakeTheirSortedPlaceWithoutIcons) {
 TEST_F(FileListBoxTest, NamesStayRawBytesAndShowWithReplacementCharacters) {
   const std::string name = "bad\xff\xfe.txt";
   dir_.Write(name, "");
-  TFileListBox list;
+  TFileListBox list(shown_);
   ShowAt(list, dir_.path());
   ASSERT_EQ(Names(list), std::vector<std::string>{name});
   EXPECT_EQ(list.model()->index(0, 0).data().toString(), QString::fromUtf8("bad\uFFFD\uFFFD.txt"));
@@ -114,7 +117,7 @@ TEST_F(FileListBoxTest, NamesStayRawBytesAndShowWithReplacementCharacters) {
 
 TEST_F(FileListBoxTest, ClickShiftClickAndCtrlClickSelect) {
   for (const char* name : {"a", "b", "c", "d"}) dir_.Write(name, "");
-  TFileListBox list;
+  TFileListBox list(shown_);
   ShowAt(list, dir_.path());
   const auto click = [&list](int row, Qt::KeyboardModifiers modifiers) {
     QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers,
@@ -140,7 +143,7 @@ std::vector<int> ModelSelectedRows(const TFileListBox& list) {
 }
 
 TEST_F(FileListBoxTest, SelectedFollowsEveryKindOfSelectionChange) {
-  TFileListBox list;
+  TFileListBox list(shown_);
   list.AddMany({"a", "b", "c", "d", "e", "f", "g", "h"});
   list.resize(177, 153);
   list.show();
@@ -174,7 +177,7 @@ TEST_F(FileListBoxTest, SelectedFollowsEveryKindOfSelectionChange) {
 
 TEST_F(FileListBoxTest, RowsAreSixteenPixelsHigh) {
   for (const char* name : {"a", "b"}) dir_.Write(name, "");
-  TFileListBox list;
+  TFileListBox list(shown_);
   ShowAt(list, dir_.path());
   for (int row = 0; row < 2; ++row) {
     const QRect rect = list.visualRect(list.model()->index(row, 0));
@@ -185,7 +188,7 @@ TEST_F(FileListBoxTest, RowsAreSixteenPixelsHigh) {
 
 TEST_F(FileListBoxTest, EveryRefillLeavesNothingSelected) {
   for (const char* name : {"a", "b", "c"}) dir_.Write(name, "");
-  TFileListBox list;
+  TFileListBox list(shown_);
   ShowAt(list, dir_.path());
   SetSelected(list, 0, true);
   SetSelected(list, 2, true);
@@ -202,7 +205,7 @@ TEST_F(FileListBoxTest, EveryRefillLeavesNothingSelected) {
 
 TEST_F(FileListBoxTest, ReadingWaitsUntilTheListIsFirstShown) {
   dir_.Write("a", "");
-  TFileListBox list;
+  TFileListBox list(shown_);
   list.SetDirectory(dir_.path());
   list.ReadDirectory();
   EXPECT_EQ(list.Count(), 0);
@@ -212,7 +215,7 @@ TEST_F(FileListBoxTest, ReadingWaitsUntilTheListIsFirstShown) {
 
 TEST_F(FileListBoxTest, RemovedDirectoryRaisesNotFoundAndKeepsTheEntries) {
   WriteFiles("gone", 2);
-  TFileListBox list;
+  TFileListBox list(shown_);
   ShowAt(list, dir_ / "gone");
   EnterDirectory(dir_.path());
   std::filesystem::remove_all(dir_ / "gone");
@@ -230,7 +233,7 @@ TEST_F(FileListBoxTest, RemovedDirectoryRaisesNotFoundAndKeepsTheEntries) {
 TEST_F(FileListBoxTest, SetDirectoryReadsOnlyWhenTheDirectoryChanges) {
   WriteFiles("one", 1);
   WriteFiles("two", 2);
-  TFileListBox list;
+  TFileListBox list(shown_);
   ShowAt(list, dir_ / "one");
   ResetWatcher resets(list);
 
@@ -253,10 +256,11 @@ TEST_F(FileListBoxTest, SetDirectoryReadsOnlyWhenTheDirectoryChanges) {
 TEST_F(FileListBoxTest, SetDriveMovesToTheDrivesCurrentDirectory) {
   WriteFiles("usb/photos", 3);
   WriteFiles("home", 1);
-  platform::ScopedDriveList drives({{"/", platform::DriveType::kFixed, "", ""},
-                                    {dir_ / "usb", platform::DriveType::kRemovable, "", ""}});
+  const MadeUpDrives drives({{"/", platform::DriveType::kFixed, "", ""},
+                             {dir_ / "usb", platform::DriveType::kRemovable, "", ""}});
   EnterDirectory(dir_ / "usb/photos");
-  TFileListBox list;
+  ShownDirectory shown(drives);
+  TFileListBox list(shown);
   ShowAt(list, dir_ / "home");
   ResetWatcher resets(list);
 
@@ -272,7 +276,7 @@ TEST_F(FileListBoxTest, SetDriveMovesToTheDrivesCurrentDirectory) {
 TEST_F(FileListBoxTest, WaitCursorOnceAnEntryReachesPosition100) {
   WriteFiles("hundred", 100);
   WriteFiles("more", 101);
-  TFileListBox list;
+  TFileListBox list(shown_);
   ShowAt(list, dir_ / "hundred");
   ResetWatcher resets(list);
   QApplication::setOverrideCursor(QCursor(Qt::CrossCursor));
@@ -299,7 +303,7 @@ class ClickSelectionTest : public FileListBoxTest, public testing::WithParamInte
 
 TEST_P(ClickSelectionTest, SelectsAsTheClicksSay) {
   for (const char* name : {"a", "b", "c", "d", "e", "f"}) dir_.Write(name, "");
-  TFileListBox list;
+  TFileListBox list(shown_);
   ShowAt(list, dir_.path());
   for (const auto& [row, modifiers] : GetParam().clicks) {
     QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers,
@@ -335,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FileListBoxTest, ShortNamesInALongListNeedNoHorizontalScrollBar) {
   WriteFiles("few", 3);
   WriteFiles("many", 200);
-  TFileListBox list;
+  TFileListBox list(shown_);
   ShowAt(list, dir_ / "few");
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
   for (const std::string folder : {"many", "few", "many"}) {
@@ -352,7 +356,7 @@ TEST_F(FileListBoxTest, ShortNamesInALongListNeedNoHorizontalScrollBar) {
 TEST_F(FileListBoxTest, ANameWiderThanTheListIsCutAtItsEdge) {
   dir_.MakeDir("wide");
   dir_.Write("wide/" + std::string(120, 'w') + ".txt", "");
-  TFileListBox list;
+  TFileListBox list(shown_);
   ShowAt(list, dir_ / "wide");
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
   QApplication::processEvents();

@@ -1,5 +1,5 @@
 // The main window end to end: real widgets, real temporary directories.
-#include "ui/main_window.h"
+#include "ui/qt/main_window.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -28,14 +28,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/drive_list_override.h"
 #include "platform/drives.h"
+#include "support/made_up_drives.h"
+#include "support/progress_hook.h"
 #include "support/scoped_current_directory.h"
 #include "support/temp_dir.h"
 #include "support/ui_peers.h"
-#include "ui/command_progress_window.h"
-#include "ui/command_run_testing.h"
-#include "ui/number_dialog.h"
+#include "ui/qt/command_progress_window.h"
+#include "ui/qt/number_dialog.h"
 
 namespace tallyfix {
 namespace {
@@ -159,9 +159,9 @@ class MainWindowTest : public testing::Test {
     for (const auto& drive_root : drive_roots) {
       drives.push_back({drive_root.string(), platform::DriveType::kFixed, "", ""});
     }
-    drives_ = std::make_unique<platform::ScopedDriveList>(std::move(drives));
+    drives_ = std::make_unique<MadeUpDrives>(std::move(drives));
     fs::current_path(start);
-    form_ = std::make_unique<TForm1>();
+    form_ = std::make_unique<TForm1>(*drives_, &progress_hook_);
     dialog_ = std::make_unique<TDalog1>();
     form_->SetNumberDialog(dialog_.get());
     form_->show();
@@ -174,7 +174,8 @@ class MainWindowTest : public testing::Test {
   const TempDir temp_;
   // As the system reports it once entered.
   const fs::path root_ = fs::canonical(temp_.path());
-  std::unique_ptr<platform::ScopedDriveList> drives_;
+  std::unique_ptr<MadeUpDrives> drives_;
+  ProgressHook progress_hook_;
   std::unique_ptr<TForm1> form_;
   std::unique_ptr<TDalog1> dialog_;
 };
@@ -484,9 +485,9 @@ struct EntryLook {
 // the progress windows shown.
 class SlowEntries : public QObject {
  public:
-  SlowEntries(TForm1& form, int delay_ms) {
+  SlowEntries(TForm1& form, ProgressHook& hook, int delay_ms) : hook_(hook) {
     clock_.start();
-    SetBeforeEntryHookForTesting([this, &form, delay_ms] {
+    hook_.Set([this, &form, delay_ms] {
       EntryLook look;
       look.elapsed_ms = clock_.elapsed();
       look.cursor = OverrideShape();
@@ -502,7 +503,7 @@ class SlowEntries : public QObject {
     });
     qApp->installEventFilter(this);
   }
-  ~SlowEntries() override { SetBeforeEntryHookForTesting({}); }
+  ~SlowEntries() override { hook_.Set({}); }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Show && qobject_cast<CommandProgressWindow*>(watched) != nullptr) {
@@ -515,6 +516,7 @@ class SlowEntries : public QObject {
   int windows_shown = 0;
 
  private:
+  ProgressHook& hook_;
   QElapsedTimer clock_;
 };
 
@@ -569,7 +571,7 @@ TEST_F(ProgressTest, ASlowCommandShowsItsProgressWindowAfterHalfASecondAndNotBef
   QObject::connect(form_->FileListBox1->model(), &QAbstractItemModel::modelAboutToBeReset,
                    [&] { cursors_in_refreshes.push_back(OverrideShape()); });
   constexpr int kDelayMs = 100;
-  SlowEntries slow(*form_, kDelayMs);
+  SlowEntries slow(*form_, progress_hook_, kDelayMs);
 
   QTest::mouseClick(form_->UpperBtn, Qt::LeftButton);
 
@@ -601,7 +603,7 @@ TEST_F(ProgressTest, ASlowCommandShowsItsProgressWindowAfterHalfASecondAndNotBef
 
 TEST_F(ProgressTest, AQuickCommandShowsNoProgressWindow) {
   OpenWithTenSelected();
-  SlowEntries quick(*form_, 0);
+  SlowEntries quick(*form_, progress_hook_, 0);
 
   OnModal<TDalog1> dialog(Enter("1"));
   QTest::mouseClick(form_->PMBtn, Qt::LeftButton);
@@ -615,7 +617,7 @@ TEST_F(ProgressTest, AQuickCommandShowsNoProgressWindow) {
 TEST_F(ProgressTest, StopEndsTheCommandBeforeTheNextEntryAndRefreshesBothLists) {
   OpenWithTenSelected();
   const int reads_before = TForm1Peer::FileAllReadRuns(*form_);
-  SlowEntries slow(*form_, 100);
+  SlowEntries slow(*form_, progress_hook_, 100);
   int stop_clicks = 0;
   QTimer stopper;
   QObject::connect(&stopper, &QTimer::timeout, [&] {
@@ -640,7 +642,7 @@ TEST_F(ProgressTest, StopEndsTheCommandBeforeTheNextEntryAndRefreshesBothLists) 
 
 TEST_F(ProgressTest, WhileACommandRunsTheMainWindowTakesNoInput) {
   OpenWithTenSelected();
-  SlowEntries slow(*form_, 100);
+  SlowEntries slow(*form_, progress_hook_, 100);
   int clicks_tried = 0;
   QTimer clicker;
   QObject::connect(&clicker, &QTimer::timeout, [&] {
@@ -666,7 +668,7 @@ TEST_F(ProgressTest, TheWaitCursorIsRestoredWhenACommandStopsWithAnError) {
   Open(root_);
   ClickEntry(*form_->FileListBox1, "a1.txt");
   ClickEntry(*form_->FileListBox1, "c3.txt", Qt::ShiftModifier);
-  SlowEntries slow(*form_, 0);
+  SlowEntries slow(*form_, progress_hook_, 0);
 
   std::vector<ErrorBoxSeen> boxes;
   std::vector<std::optional<Qt::CursorShape>> cursors_under_box;
@@ -732,10 +734,10 @@ TEST_F(MainWindowTest, ShiftJisNamesShowAndSortAsTheLocaleReadsThem) {
       WriteFile(root_ / name, "");
     }
     fs::create_directory(root_ / papers);
-    drives_ = std::make_unique<platform::ScopedDriveList>(
+    drives_ = std::make_unique<MadeUpDrives>(
         std::vector<platform::Drive>{{root_.string(), platform::DriveType::kFixed, photo, ""}});
     fs::current_path(root_);
-    form_ = std::make_unique<TForm1>();
+    form_ = std::make_unique<TForm1>(*drives_);
     form_->show();
     if (!QTest::qWaitForWindowExposed(form_.get())) std::_Exit(2);
 

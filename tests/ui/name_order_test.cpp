@@ -1,4 +1,4 @@
-#include "ui/name_order.h"
+#include "ui/core/name_order.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,6 @@
 #include <QString>
 #include <algorithm>
 #include <cstdint>
-#include <future>
 #include <string>
 #include <vector>
 
@@ -32,7 +31,8 @@ const std::vector<std::string> kNames = {
     "Ω",     "ω",      "~tilde", "trailing ",
 };
 
-// The order the collator itself gives, ties in byte order.
+// The order Qt's collator gives, ties in byte order: the order the list had
+// before it sorted with the system's collation directly.
 std::vector<std::string> ReferenceOrder(const QLocale& locale,
                                         std::vector<std::string> names = kNames) {
   QCollator collator(locale);
@@ -49,7 +49,7 @@ TEST(NameOrderTest, AgreesWithTheCollatorInEveryLocale) {
   for (const char* name :
        {"C", "en_US", "de_DE", "sv_SE", "cs_CZ", "hu_HU", "tr_TR", "ja_JP", "da_DK", "es_ES"}) {
     const QLocale locale(QString::fromLatin1(name));
-    const NameOrder order(locale);
+    const NameOrder order{std::string(name)};
     const std::vector<std::string> expected = ReferenceOrder(locale);
     std::vector<std::string> sorted = kNames;
     order.Sort(sorted);
@@ -85,7 +85,7 @@ TEST(NameOrderTest, AgreesWithTheCollatorOnManyBuiltNames) {
   std::reverse(names.begin(), names.end());
   for (const char* name : {"C", "en_US", "cs_CZ", "da_DK", "ca_ES", "sv_SE", "ja_JP"}) {
     const QLocale locale(QString::fromLatin1(name));
-    const NameOrder order(locale);
+    const NameOrder order{std::string(name)};
     std::vector<std::string> sorted = names;
     order.Sort(sorted);
     EXPECT_EQ(sorted, ReferenceOrder(locale, names)) << name;
@@ -100,7 +100,7 @@ TEST(NameOrderTest, OrderOfAnArenaIsTheSortedOrder) {
   names.erase(std::unique(names.begin(), names.end()), names.end());
   for (const char* name : {"C", "en_US", "ja_JP"}) {
     const QLocale locale(QString::fromLatin1(name));
-    const NameOrder order(locale);
+    const NameOrder order{std::string(name)};
     NameArena arena;
     std::vector<std::uint32_t> indices;
     for (const std::vector<std::string>& fill : {names, kNames}) {
@@ -114,9 +114,8 @@ TEST(NameOrderTest, OrderOfAnArenaIsTheSortedOrder) {
   }
 }
 
-// Enough names for the keys to be made on the second thread while names are
-// still added, and for both sorts to run side by side.
-TEST(NameOrderTest, SortingBegunWhileReadingGivesTheSortedOrder) {
+// Enough names for both sorts to run side by side.
+TEST(NameOrderTest, ALargeArenaSortsInTheCollatorsOrder) {
   std::vector<std::string> names;
   for (const std::string& built : BuiltNames()) {
     for (int copy = 0; copy < 24; ++copy) names.push_back(built + std::to_string(copy));
@@ -126,19 +125,11 @@ TEST(NameOrderTest, SortingBegunWhileReadingGivesTheSortedOrder) {
   std::reverse(names.begin(), names.end());
   for (const char* name : {"C", "en_US", "ja_JP"}) {
     const QLocale locale(QString::fromLatin1(name));
-    const NameOrder order(locale);
+    const NameOrder order{std::string(name)};
     NameArena arena;
-    NameOrder::Sorting sorting(order);
-    for (const std::string& entry : names) {
-      arena.Add(entry);
-      sorting.Add(entry);
-    }
+    for (const std::string& entry : names) arena.Add(entry);
     std::vector<std::uint32_t> indices = {7, 7, 7};
-    sorting.Finish(arena, indices);
-    // The order stands on its own once the keys go, freed on another thread.
-    std::future<void> released = std::move(sorting).Release();
-    ASSERT_TRUE(released.valid());
-    released.wait();
+    order.Order(arena, indices);
     std::vector<std::string> sorted;
     for (const std::uint32_t index : indices) sorted.emplace_back(arena.At(index));
     EXPECT_EQ(sorted, ReferenceOrder(locale, names)) << name;
@@ -147,7 +138,7 @@ TEST(NameOrderTest, SortingBegunWhileReadingGivesTheSortedOrder) {
 
 TEST(NameOrderTest, CaseInsensitiveCharacterByCharacter) {
   for (const char* name : {"C", "en_US"}) {
-    const NameOrder order{QLocale(QString::fromLatin1(name))};
+    const NameOrder order{std::string(name)};
     std::vector<std::string> names = {"file9", "B", "abc", "file10", "ABC", "a", "Abd", "aBc"};
     order.Sort(names);
     EXPECT_EQ(names,
@@ -157,7 +148,7 @@ TEST(NameOrderTest, CaseInsensitiveCharacterByCharacter) {
 }
 
 TEST(NameOrderTest, EmptyAndOneNameListsStayAsTheyAre) {
-  const NameOrder order{QLocale::c()};
+  const NameOrder order{std::string("C")};
   for (const std::vector<std::string>& names :
        {std::vector<std::string>{}, std::vector<std::string>{"only"}}) {
     std::vector<std::string> sorted = names;

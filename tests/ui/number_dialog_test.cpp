@@ -1,4 +1,4 @@
-#include "ui/number_dialog.h"
+#include "ui/qt/number_dialog.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -10,8 +10,8 @@
 
 #include <functional>
 
-#include "ui/dialog_placement.h"
-#include "ui/window_font.h"
+#include "ui/qt/dialog_placement.h"
+#include "ui/qt/window_font.h"
 
 namespace tallyfix {
 namespace {

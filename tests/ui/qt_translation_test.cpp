@@ -1,5 +1,5 @@
 // Qt's own texts in the program's language: the number field's context menu.
-#include "ui/qt_translation.h"
+#include "ui/qt/qt_translation.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <QTest>
 
-#include "ui/number_dialog.h"
+#include "ui/qt/number_dialog.h"
 
 namespace tallyfix {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/spin_edit.h"
+#include "ui/qt/spin_edit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "support/ui_peers.h"
-#include "ui/repeat_timer.h"
+#include "ui/qt/repeat_timer.h"
 
 namespace tallyfix {
 namespace {

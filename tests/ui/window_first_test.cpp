@@ -1,5 +1,5 @@
 // Window first: controls read only once their window has been painted.
-#include "ui/window_first.h"
+#include "ui/qt/window_first.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "support/temp_dir.h"
-#include "ui/main_window.h"
-#include "ui/number_dialog.h"
+#include "ui/qt/main_window.h"
+#include "ui/qt/number_dialog.h"
 
 namespace tallyfix {
 namespace {

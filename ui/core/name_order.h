@@ -1,0 +1,57 @@
+// The entry list's order: raw-byte names compared case-insensitively in the
+// system's string order, character by character, with no numeric ordering.
+#ifndef TALLYFIX_UI_CORE_NAME_ORDER_H_
+#define TALLYFIX_UI_CORE_NAME_ORDER_H_
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/name_arena.h"
+#include "platform/collation.h"
+
+namespace tallyfix {
+
+class NameOrder {
+ public:
+  // The order of the named locale ("en_US", "C"); empty names the user's.
+  explicit NameOrder(const std::string& locale_name);
+
+  // The order of the user's locale, built once.
+  static const NameOrder& System();
+
+  // Names equal but for case come out adjacent, in byte order.
+  bool Less(std::string_view a, std::string_view b) const;
+  void Sort(std::vector<std::string>& names) const;
+  // The indices of names in sorted order, into order (its buffer reused).
+  void Order(const NameArena& names, std::vector<std::uint32_t>& order) const;
+
+ private:
+  struct Key;
+  struct Scratch;
+
+  Key MakeKey(std::string_view name, std::uint32_t index, Scratch& scratch) const;
+  // The order the ranks alone decide, or 0 when they do not.
+  static int RankOrder(const Key& a, const Key& b, const Scratch& scratch);
+  template <typename NameAt>
+  int Compare(const Key& a, const Key& b, const Scratch& scratch, const NameAt& name_at) const;
+  template <typename NameAt>
+  void SortKeys(std::vector<Key>& keys, const Scratch& scratch, const NameAt& name_at,
+                std::vector<std::uint32_t>& order) const;
+  template <typename NameAt>
+  void SortedIndices(std::uint32_t count, std::size_t total_bytes, const NameAt& name_at,
+                     std::vector<std::uint32_t>& order) const;
+  void LearnAsciiRanks();
+
+  platform::Collation collation_;
+  // Rank of each printable ASCII byte in the collation's order (0: none). Set
+  // only when comparing rank strings is proven to agree with the collation,
+  // so all-ASCII names skip it.
+  std::array<unsigned char, 256> ascii_rank_{};
+};
+
+}  // namespace tallyfix
+
+#endif  // TALLYFIX_UI_CORE_NAME_ORDER_H_

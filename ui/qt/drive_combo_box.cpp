@@ -1,0 +1,170 @@
+#include "ui/qt/drive_combo_box.h"
+
+#include <QFontMetrics>
+#include <QIcon>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QStyledItemDelegate>
+#include <algorithm>
+#include <utility>
+
+#include "engine/case_commands.h"
+#include "engine/shown_directory.h"
+#include "ui/qt/display_name.h"
+#include "ui/qt/error_box.h"
+#include "ui/qt/row_background.h"
+#include "ui/qt/window_first.h"
+
+namespace tallyfix {
+namespace {
+
+constexpr int kIconLeft = 2;
+constexpr int kIconWidth = 16;
+constexpr int kIconHeight = 11;
+constexpr int kTextGap = 6;
+constexpr int kDriveTypeRole = Qt::UserRole;
+
+QString Lowered(const std::string& bytes) {
+  return DisplayName(MapCase(bytes, CaseTarget::kLower));
+}
+
+// The mount point stands where a drive letter would.
+QString DriveRowText(const platform::Drive& drive) {
+  QString mount_point = DisplayName(drive.mount_point);
+  const QString bracketed_label = QStringLiteral("[") + Lowered(drive.label) + QStringLiteral("]");
+  switch (drive.type) {
+    case platform::DriveType::kRemovable:
+      return mount_point;
+    case platform::DriveType::kNetwork:
+      return mount_point + QStringLiteral(" ") +
+             (drive.connection.empty() ? bracketed_label : Lowered(drive.connection));
+    case platform::DriveType::kFixed:
+    case platform::DriveType::kCdRom:
+    case platform::DriveType::kRamDisk:
+      break;
+  }
+  return mount_point + QStringLiteral(" ") + bracketed_label;
+}
+
+QIcon DriveIcon(const QStyle& style, platform::DriveType type) {
+  switch (type) {
+    case platform::DriveType::kRemovable:
+      return style.standardIcon(QStyle::SP_DriveFDIcon);
+    case platform::DriveType::kCdRom:
+      return style.standardIcon(QStyle::SP_DriveCDIcon);
+    case platform::DriveType::kNetwork:
+      return style.standardIcon(QStyle::SP_DriveNetIcon);
+    case platform::DriveType::kRamDisk:
+      return style.standardIcon(QStyle::SP_ComputerIcon);
+    case platform::DriveType::kFixed:
+      break;
+  }
+  return style.standardIcon(QStyle::SP_DriveHDIcon);
+}
+
+// One drive row inside rect: icon 2 pixels from the left and centred, the
+// text 6 pixels after it, centred, on one line with "&" as it stands.
+void PaintDriveRow(QPainter& painter, const QStyle& style, const QRect& rect,
+                   platform::DriveType type, const QString& text, const QColor& text_color) {
+  const QRect icon_rect(rect.left() + kIconLeft, rect.top() + (rect.height() - kIconHeight) / 2,
+                        kIconWidth, kIconHeight);
+  DriveIcon(style, type).paint(&painter, icon_rect);
+  const int text_left = icon_rect.right() + 1 + kTextGap;
+  painter.save();
+  painter.setPen(text_color);
+  painter.drawText(QRect(text_left, rect.top(), rect.right() - text_left + 1, rect.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+  painter.restore();
+}
+
+platform::DriveType RowDriveType(const QModelIndex& index) {
+  return static_cast<platform::DriveType>(index.data(kDriveTypeRole).toInt());
+}
+
+class DriveRowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    const QStyle* style = &DrawRowBackground(*painter, option);
+    const bool selected = (option.state & QStyle::State_Selected) != 0;
+    PaintDriveRow(*painter, *style, option.rect, RowDriveType(index),
+                  index.data(Qt::DisplayRole).toString(),
+                  option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QFontMetrics metrics(option.font);
+    return QSize(kIconLeft + kIconWidth + kTextGap +
+                     metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()),
+                 std::max(metrics.height(), kIconHeight));
+  }
+};
+
+}  // namespace
+
+TDriveComboBox::TDriveComboBox(const ShownDirectory& directory, QWidget* parent)
+    : QComboBox(parent), source_(directory.Drives()), drive_(directory.Drive()) {
+  setEditable(false);
+  setItemDelegate(new DriveRowDelegate(this));
+  connect(this, &QComboBox::activated, this,
+          [this](int row) { RunGuarded([this, row] { PickRow(row); }); });
+}
+
+const std::string& TDriveComboBox::Drive() const { return drive_; }
+
+void TDriveComboBox::SetOnChange(std::function<void()> on_change) {
+  on_change_ = std::move(on_change);
+}
+
+void TDriveComboBox::showEvent(QShowEvent* event) {
+  QComboBox::showEvent(event);
+  if (created_) return;
+  created_ = true;
+  CreateRows();
+  RunWhenOnScreen(*this, [this] { RunGuarded([this] { RaiseChange(); }); });
+}
+
+void TDriveComboBox::paintEvent(QPaintEvent*) {
+  QStylePainter painter(this);
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  option.currentText.clear();
+  option.currentIcon = QIcon();
+  painter.drawComplexControl(QStyle::CC_ComboBox, option);
+  if (currentIndex() < 0) return;
+  const QRect field =
+      style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+  PaintDriveRow(painter, *style(), field, RowDriveType(model()->index(currentIndex(), 0)),
+                currentText(), palette().color(QPalette::ButtonText));
+}
+
+void TDriveComboBox::CreateRows() {
+  drives_ = source_.Drives();
+  for (const platform::Drive& drive : drives_) {
+    addItem(DriveRowText(drive), static_cast<int>(drive.type));
+  }
+  const auto own = std::find_if(drives_.begin(), drives_.end(), [this](const platform::Drive& d) {
+    return d.mount_point == drive_;
+  });
+  setCurrentIndex(own == drives_.end() ? -1 : static_cast<int>(own - drives_.begin()));
+}
+
+void TDriveComboBox::PickRow(int row) {
+  if (row < 0 || row >= static_cast<int>(drives_.size())) return;
+  const std::string& picked = drives_[static_cast<std::size_t>(row)].mount_point;
+  if (picked != drive_) {
+    drive_ = picked;
+    RaiseChange();
+  }
+  RaiseChange();
+}
+
+void TDriveComboBox::RaiseChange() {
+  if (on_change_) on_change_();
+}
+
+}  // namespace tallyfix

@@ -1,0 +1,44 @@
+#include "ui/qt/entry_list_item_model.h"
+
+#include "ui/qt/display_name.h"
+
+namespace tallyfix {
+
+EntryListItemModel::EntryListItemModel(EntryListModel& entries, QObject* parent)
+    : QAbstractListModel(parent), entries_(entries) {}
+
+int EntryListItemModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : entries_.Count();
+}
+
+QVariant EntryListItemModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  switch (role) {
+    case Qt::DisplayRole:
+      return DisplayName(entries_.Name(index.row()));
+    case kIconRole:
+      return static_cast<int>(entries_.Icon(index.row()));
+    default:
+      return {};
+  }
+}
+
+void EntryListItemModel::Insert(int row, std::string_view name) {
+  beginInsertRows(QModelIndex(), row, row);
+  entries_.Insert(row, name);
+  endInsertRows();
+}
+
+void EntryListItemModel::ShowPrepared() {
+  beginResetModel();
+  entries_.ShowPrepared();
+  endResetModel();
+}
+
+void EntryListItemModel::Clear() {
+  beginResetModel();
+  entries_.Clear();
+  endResetModel();
+}
+
+}  // namespace tallyfix

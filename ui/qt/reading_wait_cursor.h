@@ -1,0 +1,29 @@
+// The application's wait cursor while a long directory reading runs.
+#ifndef TALLYFIX_UI_QT_READING_WAIT_CURSOR_H_
+#define TALLYFIX_UI_QT_READING_WAIT_CURSOR_H_
+
+#include <cstddef>
+
+namespace tallyfix {
+
+// Turns the cursor of the whole application into the wait cursor once an
+// entry is placed at position 100 (counted from 0), and restores the cursor
+// that was in force before when the reading ends, also by an error.
+class ReadingWaitCursor {
+ public:
+  static constexpr std::size_t kWaitPosition = 100;
+
+  ReadingWaitCursor() = default;
+  ~ReadingWaitCursor();
+  ReadingWaitCursor(const ReadingWaitCursor&) = delete;
+  ReadingWaitCursor& operator=(const ReadingWaitCursor&) = delete;
+
+  void EntryPlaced(std::size_t position);
+
+ private:
+  bool waiting_ = false;
+};
+
+}  // namespace tallyfix
+
+#endif  // TALLYFIX_UI_QT_READING_WAIT_CURSOR_H_
