@@ -149,10 +149,21 @@ bool IsSameFile(int folder, const std::string& name, const struct stat& file) {
          other.st_ino == file.st_ino;
 }
 
-bool FinishCopy(int from, int to, const struct stat& source, const CopyAccess& access) {
+// Gives the copy its mode. A file made without any rights (blank) always
+// needs it; FAT keeps no modes and refuses to set one, and its files show
+// fixed rights, which then stand.
+bool SetMode(int to, mode_t mode, bool blank) {
+  if (!blank && (mode & ~ProcessUmask()) == mode) return true;
+  if (fchmod(to, mode) == 0) return true;
+  struct stat now {};
+  return blank && fstat(to, &now) == 0 && (now.st_mode & S_IRWXU) != 0;
+}
+
+// Copies the data, then gives the copy its rights and times.
+bool FinishCopy(int from, int to, const struct stat& source, const CopyAccess& access,
+                bool blank = false) {
   const timespec times[2] = {source.st_atim, source.st_mtim};
-  const mode_t mode = access.mode();
-  if (!CopyData(from, to, source) || ((mode & ~ProcessUmask()) != mode && fchmod(to, mode) != 0) ||
+  if (!CopyData(from, to, source) || !SetMode(to, access.mode(), blank) ||
       futimens(to, times) != 0) {
     return false;
   }
@@ -217,15 +228,30 @@ bool CopyThroughNamed(int from, const struct stat& source, const CopyAccess& acc
                       const std::string& target) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     const std::string named = CopyTemporaryName(target, attempt);
-    const Descriptor to(openat(folder, named.c_str(),
-                               O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW,
-                               access.mode()));
+    // Made blank, without any rights: until its mark is on, that is what
+    // tells a leftover of ours, empty, from a file of the user's. fusefat
+    // makes no file without rights; it keeps no marks either.
+    constexpr int kCreate = O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW;
+    bool blank = true;
+    int made_fd = openat(folder, named.c_str(), kCreate, 0);
+    if (made_fd < 0 && errno != EEXIST) {
+      blank = false;
+      made_fd = openat(folder, named.c_str(), kCreate, access.mode());
+    }
+    const Descriptor to(made_fd);
     if (!to.valid()) {
       if (errno == EEXIST) continue;
       return false;
     }
-    if (MarkTemporary(to.get()) && FinishCopy(from, to.get(), source, access) &&
-        !IsSameFile(folder, target, source)) {
+    struct stat made {};
+    if (!MarkTemporary(to.get()) || fstat(to.get(), &made) != 0) {
+      unlinkat(folder, named.c_str(), 0);
+      return false;
+    }
+    // Another run's sweep may have taken the blank file before the mark was
+    // on; then this one writes under a fresh name.
+    if (!IsSameFile(folder, named, made)) continue;
+    if (FinishCopy(from, to.get(), source, access, blank) && !IsSameFile(folder, target, source)) {
       return ReplaceWithNamed(to.get(), folder, named, target);
     }
     unlinkat(folder, named.c_str(), 0);

@@ -18,7 +18,9 @@ void UnmarkTemporary(int file);
 
 // Removes the entry `name` of folder when it is a regular file of the
 // running user with our mark, no other run holds its lock, and it was left
-// by a run of this boot, or by another machine more than a day ago.
+// by a run of this boot, or by another machine more than a day ago. A
+// temporary is made empty and without any rights, then marked; one left in
+// between, still empty and without rights, goes as well.
 void RemoveIfDeadTemporary(int folder, const char* name);
 
 }  // namespace tallyfix::platform

@@ -55,11 +55,17 @@ void RemoveIfDeadTemporary(int folder, const char* name) {
   struct stat found {};
   char mark[64];
   const ssize_t mark_size = fgetxattr(file, kMarkAttribute, mark, sizeof mark);
-  const bool ours = fstat(file, &found) == 0 && S_ISREG(found.st_mode) &&
-                    found.st_uid == geteuid() && found.st_nlink == 1 && mark_size > 0;
+  const bool marked = mark_size > 0;
+  // A run killed between making its temporary and marking it leaves it
+  // empty and without any rights, and so nothing is lost with it.
+  const bool blank =
+      fstat(file, &found) == 0 && found.st_size == 0 &&
+      (found.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO | S_ISUID | S_ISGID | S_ISVTX)) == 0;
+  const bool ours = (marked || blank) && S_ISREG(found.st_mode) && found.st_uid == geteuid() &&
+                    found.st_nlink == 1;
   // A writer's lock makes this one fail: the copy is still being made.
   if (ours && Lock(file, F_RDLCK)) {
-    const bool this_boot = !BootId().empty() && std::string(mark, mark_size) == BootId();
+    const bool this_boot = blank || (!BootId().empty() && std::string(mark, mark_size) == BootId());
     const bool quiet = std::time(nullptr) - found.st_ctime >= kOtherMachineQuiet;
     struct stat now {};
     if ((this_boot || quiet) && fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 &&

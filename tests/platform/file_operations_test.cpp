@@ -363,11 +363,21 @@ TEST_F(FileOperationsTest, SweepRemovesOnlyDeadTemporariesOfOurs) {
             0);
   dir_.MakeDir("temp/" + ProbeName(0));
   dir_.MakeDir("temp/" + ProbeName(1) + "/inside");
+  // Killed after making its temporary, before marking it: empty and
+  // without any rights, unlike any file of the user's.
+  const auto blank = [this](const std::string& name, const std::string& content, mode_t mode) {
+    dir_.Write("temp/" + name, content);
+    ASSERT_EQ(chmod((dir_ / ("temp/" + name)).c_str(), mode), 0);
+  };
+  blank("photo15.jpg.tallyfix-copy-" + gone, "", 0);
+  blank("empty.txt.tallyfix-copy-" + gone, "", 0644);
+  blank("locked.txt.tallyfix-copy-" + gone, "the user's locked file", 0);
 
   RemoveStaleTemporaries(DirectoryHandle::Open(dir_.path()), "temp");
 
-  Names kept = {"folder.tallyfix-copy-" + gone, "photo13.jpg.tallyfix-copy-1",
-                "photo14.jpg.tallyfix-copy-7", ProbeName(1)};
+  Names kept = {"folder.tallyfix-copy-" + gone,       "photo13.jpg.tallyfix-copy-1",
+                "photo14.jpg.tallyfix-copy-7",         ProbeName(1),
+                "empty.txt.tallyfix-copy-" + gone,     "locked.txt.tallyfix-copy-" + gone};
   kept.insert(users_files.begin(), users_files.end());
   EXPECT_EQ(dir_.Names("temp"), kept);
   for (const std::string& name : users_files) {
