@@ -16,7 +16,7 @@ constexpr char kMarkAttribute[] = "user.tallyfix.temporary";
 // A volume shared with other machines may not show their locks: their
 // temporaries count as left over only once nothing has changed them for
 // this long.
-constexpr std::time_t kOtherMachineQuiet = 24 * 60 * 60;
+constexpr std::time_t kOtherMachineQuiet = std::time_t{24} * 60 * 60;
 
 // This boot of this machine, the same in every PID namespace.
 const std::string& BootId() {

@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 using Tree = std::map<std::string, std::string>;
 
 // Contents that tell every file apart, also in their middle.
-std::string ContentFor(const std::string& name, std::size_t size = 40 * 1024) {
+std::string ContentFor(const std::string& name, std::size_t size = std::size_t{40} * 1024) {
   std::string content(size, '\0');
   const std::size_t seed = std::hash<std::string>()(name);
   for (std::size_t k = 0; k < size; ++k) content[k] = static_cast<char>((k * 131 + seed) % 251);
@@ -144,7 +144,7 @@ TEST_P(ImageVolumeTest, RenumberWritesEveryCopyAndLeavesNoTemporary) {
 
   Tree copies;
   for (const std::string& name : files) {
-    const std::size_t digits = name.find("0");
+    const std::size_t digits = name.find('0');
     copies[name.substr(0, digits) + "1" + name.substr(digits + 1)] = Sum(ContentFor(name));
   }
   EXPECT_EQ(Checksums(volume_ / "temp"), copies);
