@@ -67,6 +67,7 @@ set(TALLYFIX_UI_CORE_SOURCES
   ui/core/directory_rows.cpp
   ui/core/entry_list_model.cpp
   ui/core/main_window_core.cpp
+  ui/core/name_batch_worker.cpp
   ui/core/name_order.cpp
 )
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <algorithm>
 #include <cstdint>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -114,8 +115,9 @@ TEST(NameOrderTest, OrderOfAnArenaIsTheSortedOrder) {
   }
 }
 
-// Enough names for both sorts to run side by side.
-TEST(NameOrderTest, ALargeArenaSortsInTheCollatorsOrder) {
+// Enough names for the keys to be made on the second thread while names are
+// still added, and for both sorts to run side by side.
+TEST(NameOrderTest, SortingBegunWhileReadingGivesTheSortedOrder) {
   std::vector<std::string> names;
   for (const std::string& built : BuiltNames()) {
     for (int copy = 0; copy < 24; ++copy) names.push_back(built + std::to_string(copy));
@@ -127,9 +129,17 @@ TEST(NameOrderTest, ALargeArenaSortsInTheCollatorsOrder) {
     const QLocale locale(QString::fromLatin1(name));
     const NameOrder order{std::string(name)};
     NameArena arena;
-    for (const std::string& entry : names) arena.Add(entry);
+    NameOrder::Sorting sorting(order);
+    for (const std::string& entry : names) {
+      arena.Add(entry);
+      sorting.Add(entry);
+    }
     std::vector<std::uint32_t> indices = {7, 7, 7};
-    order.Order(arena, indices);
+    sorting.Finish(arena, indices);
+    // The order stands on its own once the keys go, freed on another thread.
+    std::future<void> released = std::move(sorting).Release();
+    ASSERT_TRUE(released.valid());
+    released.wait();
     std::vector<std::string> sorted;
     for (const std::uint32_t index : indices) sorted.emplace_back(arena.At(index));
     EXPECT_EQ(sorted, ReferenceOrder(locale, names)) << name;

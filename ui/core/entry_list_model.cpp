@@ -39,9 +39,16 @@ void EntryListModel::Clear() {
 
 void EntryListModel::Read(const ShownDirectory& directory,
                           const std::function<void(std::size_t)>& on_found) {
-  directory.ReadFiles(next_names_, on_found);
-  order_.Order(next_names_, next_order_);
+  NameOrder::Sorting sorting(order_);
+  directory.ReadFiles(next_names_, [&](std::size_t found) {
+    // The reading made room for the names it expects; the keys follow suit.
+    if (found == 1) sorting.Reserve(next_names_.Room(), next_names_.ByteRoom());
+    if (on_found) on_found(found);
+    sorting.Add(next_names_.At(found - 1));
+  });
+  sorting.Finish(next_names_, next_order_);
   next_icons_ = true;
+  keys_released_ = std::move(sorting).Release();
 }
 
 void EntryListModel::Arrange(const std::vector<std::string>& names) {

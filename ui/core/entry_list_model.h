@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,8 @@ class EntryListModel {
   NameArena next_names_;
   std::vector<std::uint32_t> next_order_;
   bool next_icons_ = false;
+  // The last sort's keys, being freed meanwhile.
+  std::future<void> keys_released_;
 };
 
 }  // namespace tallyfix

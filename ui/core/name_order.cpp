@@ -8,6 +8,7 @@
 #include <iterator>
 #include <utility>
 
+#include "ui/core/name_batch_worker.h"
 
 namespace tallyfix {
 
@@ -245,6 +246,47 @@ void NameOrder::SortKeys(std::vector<Key>& keys, const Scratch& scratch, const N
 void NameOrder::Order(const NameArena& names, std::vector<std::uint32_t>& order) const {
   SortedIndices(static_cast<std::uint32_t>(names.Count()), names.Bytes(),
                 [&](std::uint32_t i) { return names.At(i); }, order);
+}
+
+struct NameOrder::Sorting::State {
+  explicit State(const NameOrder& name_order)
+      : order(name_order),
+        worker([this](const NameArena& batch, std::uint32_t first) {
+          for (std::uint32_t i = 0; i < batch.Count(); ++i) {
+            keys.push_back(order.MakeKey(batch.At(i), first + i, scratch));
+          }
+        }) {}
+
+  const NameOrder& order;
+  Scratch scratch;
+  std::vector<Key> keys;
+  // Last, so that it stops before what it fills goes.
+  NameBatchWorker worker;
+};
+
+NameOrder::Sorting::Sorting(const NameOrder& order) : state_(std::make_unique<State>(order)) {}
+
+NameOrder::Sorting::~Sorting() = default;
+
+void NameOrder::Sorting::Reserve(std::size_t count, std::size_t bytes) {
+  state_->keys.reserve(count);
+  state_->scratch.ranks.reserve(bytes);
+}
+
+void NameOrder::Sorting::Add(std::string_view name) { state_->worker.Add(name); }
+
+void NameOrder::Sorting::Finish(const NameArena& names, std::vector<std::uint32_t>& order) {
+  state_->worker.Finish();
+  state_->order.SortKeys(state_->keys, state_->scratch,
+                         [&](std::uint32_t i) { return names.At(i); }, order);
+}
+
+std::future<void> NameOrder::Sorting::Release() && {
+  if (state_->keys.size() < static_cast<std::size_t>(kKeysWorthAThread)) {
+    state_.reset();
+    return {};
+  }
+  return std::async(std::launch::async, [state = std::move(state_)]() mutable { state.reset(); });
 }
 
 void NameOrder::Sort(std::vector<std::string>& names) const {

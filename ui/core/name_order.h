@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +29,31 @@ class NameOrder {
   void Sort(std::vector<std::string>& names) const;
   // The indices of names in sorted order, into order (its buffer reused).
   void Order(const NameArena& names, std::vector<std::uint32_t>& order) const;
+
+  // An Order begun while the names are still being read: their keys are
+  // made on a second thread as they come.
+  class Sorting {
+   public:
+    explicit Sorting(const NameOrder& order);
+    ~Sorting();
+    Sorting(const Sorting&) = delete;
+    Sorting& operator=(const Sorting&) = delete;
+
+    // Room for count names of about bytes in all, given before the first Add.
+    void Reserve(std::size_t count, std::size_t bytes);
+    // Names in reading order: the nth added is names' nth in Finish.
+    void Add(std::string_view name);
+    // As Order, for the names added.
+    void Finish(const NameArena& names, std::vector<std::uint32_t>& order);
+    // Gives up the keys. Freeing those of a large sort takes milliseconds that
+    // need not be waited for: then it happens on another thread, done when the
+    // result is ready or destroyed.
+    std::future<void> Release() &&;
+
+   private:
+    struct State;
+    std::unique_ptr<State> state_;
+  };
 
  private:
   struct Key;
