@@ -19,7 +19,6 @@ set(TALLYFIX_PLATFORM_SOURCES
   platform/code_set_names.cpp
   platform/drives.cpp
   platform/intermediate_names.cpp
-  platform/override_points.cpp
 )
 if(WIN32)
   list(APPEND TALLYFIX_PLATFORM_SOURCES
@@ -54,11 +53,6 @@ else()
     platform/temporary_mark_posix.cpp
   )
 endif()
-
-# What tests put in place of the system's answers; never in the program.
-set(TALLYFIX_PLATFORM_TEST_SEAM_SOURCES
-  platform/move_entry_testing.cpp
-)
 
 # The user interface without a toolkit: the entry list that reads and orders,
 # the directory list's rows, the handlers and the command run's policy.

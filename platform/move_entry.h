@@ -2,11 +2,34 @@
 #ifndef TALLYFIX_PLATFORM_MOVE_ENTRY_H_
 #define TALLYFIX_PLATFORM_MOVE_ENTRY_H_
 
+#include <optional>
 #include <string>
 
 #include "platform/directory_handle.h"
 
 namespace tallyfix::platform {
+
+// What a move may ask of someone other than the file system: whether two
+// names are one entry, and a point between the two steps of a case change.
+// The program hands in this default, which asks the file system and does
+// nothing between the steps; tests hand in their own to stand in for a file
+// system that ignores case, or to act as another program would.
+class MoveStandIn {
+ public:
+  virtual ~MoveStandIn() = default;
+
+  // Whether `first` and `second` name one entry of folder; empty leaves the
+  // answer to the file system.
+  virtual std::optional<bool> IsSameEntry(const DirectoryHandle& /*folder*/,
+                                          const std::string& /*first*/,
+                                          const std::string& /*second*/) {
+    return std::nullopt;
+  }
+
+  // Runs once the entry has its intermediate name.
+  virtual void AfterFirstStep(const DirectoryHandle& /*folder*/,
+                              const std::string& /*intermediate*/) {}
+};
 
 // Moves the entry (file or folder) `from` of folder to the name `to` there.
 // An entry that already has the name `to` is never replaced: the move fails,
@@ -16,6 +39,8 @@ namespace tallyfix::platform {
 // the way back fail, the entry keeps that intermediate name. Returns whether
 // the entry now has the name `to`.
 bool MoveEntry(const DirectoryHandle& folder, const std::string& from, const std::string& to);
+bool MoveEntry(const DirectoryHandle& folder, const std::string& from, const std::string& to,
+               MoveStandIn& stand_in);
 
 // The same for two paths in one directory; relative paths are resolved
 // against the current directory.

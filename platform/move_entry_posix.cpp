@@ -1,5 +1,3 @@
-#include "platform/move_entry.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
@@ -11,13 +9,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/intermediate_names.h"
 #include "platform/mount_table.h"
-#include "platform/override_points.h"
+#include "platform/move_entry.h"
 #include "platform/path_parts.h"
 
 namespace tallyfix::platform {
@@ -116,12 +115,11 @@ bool IsSameEntryOnDisk(int folder, const char* first_name, const char* second_na
 // Whether `to` names the entry `from` itself in another case. FAT and exFAT
 // through FUSE give each spelling its own inode number; there the folder,
 // which lists the entry once, under one spelling, tells.
-bool IsSameEntry(int folder, const std::string& from, const std::string& to) {
-  if (SameEntryCheckOverride() != nullptr) {
-    return SameEntryCheckOverride()(folder, from.c_str(), to.c_str());
-  }
-  return IsSameEntryOnDisk(folder, from.c_str(), to.c_str()) ||
-         !MayNameAnotherEntry(folder, from, to);
+bool IsSameEntry(const DirectoryHandle& folder, const std::string& from, const std::string& to,
+                 MoveStandIn& stand_in) {
+  if (const std::optional<bool> answer = stand_in.IsSameEntry(folder, from, to)) return *answer;
+  const int fd = folder.descriptor();
+  return IsSameEntryOnDisk(fd, from.c_str(), to.c_str()) || !MayNameAnotherEntry(fd, from, to);
 }
 
 // The second step of a case change. A look-up of `to` may still find the
@@ -138,14 +136,16 @@ int MoveToFinalName(int folder, const std::string& intermediate, const std::stri
 // the entry gets its original name back. The intermediate name is visible and
 // holds the original one (or its start), so an interruption never hides the
 // entry.
-bool ChangeCaseThroughIntermediateName(int folder, const std::string& from, const std::string& to) {
+bool ChangeCaseThroughIntermediateName(const DirectoryHandle& handle, const std::string& from,
+                                       const std::string& to, MoveStandIn& stand_in) {
+  const int folder = handle.descriptor();
   constexpr int kAttempts = 100;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     const std::string intermediate = CaseIntermediateName(from, attempt);
     const int error = MoveWithoutReplacing(folder, from, intermediate);
     if (error == EEXIST) continue;
     if (error != 0) return false;
-    if (CaseStepHookOverride() != nullptr) CaseStepHookOverride()(folder, intermediate.c_str());
+    stand_in.AfterFirstStep(handle, intermediate);
     if (MoveToFinalName(folder, intermediate, to) == 0) return true;
     MoveWithoutReplacing(folder, intermediate, from);
     return false;
@@ -156,14 +156,20 @@ bool ChangeCaseThroughIntermediateName(int folder, const std::string& from, cons
 }  // namespace
 
 bool MoveEntry(const DirectoryHandle& folder, const std::string& from, const std::string& to) {
+  MoveStandIn file_system;
+  return MoveEntry(folder, from, to, file_system);
+}
+
+bool MoveEntry(const DirectoryHandle& folder, const std::string& from, const std::string& to,
+               MoveStandIn& stand_in) {
   if (!folder.valid()) return false;
   const int fd = folder.descriptor();
   // A move onto the same name changes nothing and cannot replace anything.
   if (from == to) return renameat(fd, from.c_str(), fd, to.c_str()) == 0;
   const int error = MoveWithoutReplacing(fd, from, to);
   if (error == 0) return true;
-  if (error != EEXIST || !IsSameEntry(fd, from, to)) return false;
-  return ChangeCaseThroughIntermediateName(fd, from, to);
+  if (error != EEXIST || !IsSameEntry(folder, from, to, stand_in)) return false;
+  return ChangeCaseThroughIntermediateName(folder, from, to, stand_in);
 }
 
 bool MoveEntry(const std::string& from, const std::string& to) {

@@ -1,16 +1,14 @@
-#include "platform/move_entry.h"
-
 #include <windows.h>
 
+#include <optional>
+#include <string>
+
 #include "platform/intermediate_names.h"
-#include "platform/override_points.h"
+#include "platform/move_entry.h"
 #include "platform/win32_files.h"
 
 namespace tallyfix::platform {
 namespace {
-
-// What the test seams get for the folder: it has no descriptor here.
-constexpr int kNoDescriptor = -1;
 
 // MoveFileA never replaces an entry: 0 or the system's error code.
 DWORD Move(const std::string& folder, const std::string& from, const std::string& to) {
@@ -20,11 +18,12 @@ DWORD Move(const std::string& folder, const std::string& from, const std::string
 
 bool IsTaken(DWORD error) { return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS; }
 
-bool IsOneEntry(const std::string& folder, const std::string& first_name,
-                const std::string& second_name) {
-  if (SameEntryCheckOverride() != nullptr) {
-    return SameEntryCheckOverride()(kNoDescriptor, first_name.c_str(), second_name.c_str());
+bool IsOneEntry(const DirectoryHandle& handle, const std::string& first_name,
+                const std::string& second_name, MoveStandIn& stand_in) {
+  if (const std::optional<bool> answer = stand_in.IsSameEntry(handle, first_name, second_name)) {
+    return *answer;
   }
+  const std::string& folder = handle.path();
   return IsSameEntry(EntryPath(folder, first_name), EntryPath(folder, second_name));
 }
 
@@ -39,20 +38,18 @@ bool HasName(const std::string& folder, const std::string& to) {
 // when not even the mark fits, the entry is not moved at all, as no later
 // call could reach it there. When the second step fails the entry gets its
 // name back.
-bool ChangeCaseThroughIntermediateName(const std::string& folder, const std::string& from,
-                                       const std::string& to) {
+bool ChangeCaseThroughIntermediateName(const DirectoryHandle& handle, const std::string& from,
+                                       const std::string& to, MoveStandIn& stand_in) {
+  const std::string& folder = handle.path();
   constexpr int kAttempts = 100;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    const std::string intermediate = NameThatFits(folder, [&](std::size_t longest) {
-      return CaseIntermediateName(from, attempt, longest);
-    });
+    const std::string intermediate = NameThatFits(
+        folder, [&](std::size_t longest) { return CaseIntermediateName(from, attempt, longest); });
     if (intermediate.empty()) return false;
     const DWORD error = Move(folder, from, intermediate);
     if (IsTaken(error)) continue;
     if (error != 0) return false;
-    if (CaseStepHookOverride() != nullptr) {
-      CaseStepHookOverride()(kNoDescriptor, intermediate.c_str());
-    }
+    stand_in.AfterFirstStep(handle, intermediate);
     if (Move(folder, intermediate, to) == 0 && HasName(folder, to)) return true;
     Move(folder, intermediate, from);
     return false;
@@ -63,18 +60,25 @@ bool ChangeCaseThroughIntermediateName(const std::string& folder, const std::str
 }  // namespace
 
 bool MoveEntry(const DirectoryHandle& folder, const std::string& from, const std::string& to) {
+  MoveStandIn file_system;
+  return MoveEntry(folder, from, to, file_system);
+}
+
+bool MoveEntry(const DirectoryHandle& folder, const std::string& from, const std::string& to,
+               MoveStandIn& stand_in) {
   if (!folder.valid()) return false;
   const std::string& path = folder.path();
   // A move onto the same name changes nothing and cannot replace anything.
-  if (from == to) return GetFileAttributesA(EntryPath(path, from).c_str()) != INVALID_FILE_ATTRIBUTES;
+  if (from == to)
+    return GetFileAttributesA(EntryPath(path, from).c_str()) != INVALID_FILE_ATTRIBUTES;
   const DWORD error = Move(path, from, to);
   if (error == 0) {
     if (HasName(path, to)) return true;
   } else if (!IsTaken(error)) {
     return false;
   }
-  if (!IsOneEntry(path, from, to)) return false;
-  return ChangeCaseThroughIntermediateName(path, from, to);
+  if (!IsOneEntry(folder, from, to, stand_in)) return false;
+  return ChangeCaseThroughIntermediateName(folder, from, to, stand_in);
 }
 
 bool MoveEntry(const std::string& from, const std::string& to) {

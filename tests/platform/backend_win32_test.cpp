@@ -12,14 +12,13 @@
 #include <vector>
 
 #include "platform/code_set.h"
-#include "platform/process_directory.h"
 #include "platform/directory_handle.h"
 #include "platform/directory_search.h"
 #include "platform/drives.h"
 #include "platform/file_operations.h"
 #include "platform/intermediate_names.h"
 #include "platform/move_entry.h"
-#include "platform/move_entry_testing.h"
+#include "platform/process_directory.h"
 #include "support/made_up_drives.h"
 #include "support/scoped_current_directory.h"
 #include "support/win32_fixtures.h"
@@ -113,8 +112,8 @@ TEST_F(BackendWin32Test, MadeUpDrivesHoldWholeNamesBelowThemInAnyCase) {
   CreateDirectoryA((dir_ / "a").c_str(), nullptr);
   CreateDirectoryA((dir_ / "a\\deep").c_str(), nullptr);
   CreateDirectoryA((dir_ / "ab").c_str(), nullptr);
-  const tallyfix::MadeUpDrives drives({{dir_ / "a", DriveType::kFixed, "", ""},
-                                       {dir_ / "ab", DriveType::kRemovable, "", ""}});
+  const tallyfix::MadeUpDrives drives(
+      {{dir_ / "a", DriveType::kFixed, "", ""}, {dir_ / "ab", DriveType::kRemovable, "", ""}});
   EXPECT_EQ(drives.DriveOfPath(dir_ / "ab\\x"), dir_ / "ab");
   EXPECT_EQ(drives.DriveOfPath(dir_ / "A\\deep"), dir_ / "a");
   EXPECT_EQ(drives.DriveOfPath(dir_ / "a"), dir_ / "a");
@@ -192,25 +191,22 @@ TEST_F(BackendWin32Test, CaseOnlyMovesChangeTheStoredNameAndLeaveNoIntermediate)
 // Another program takes the new name while the entry has its intermediate
 // name: the second step and the way back both fail, and the entry stays
 // under the visible name that holds its own.
-struct Stranding {
-  std::string folder;
+class TakeTheNewName : public MoveStandIn {
+ public:
   bool ran = false;
-};
-Stranding* stranding = nullptr;
 
-void TakeTheNewName(int, const char*) {
-  stranding->ran = true;
-  WriteFileBytes(stranding->folder + "\\README.TXT", "theirs");
-}
+  void AfterFirstStep(const DirectoryHandle& folder, const std::string&) override {
+    ran = true;
+    WriteFileBytes(folder.path() + "\\README.TXT", "theirs");
+  }
+};
 
 TEST_F(BackendWin32Test, EntryStrandedBetweenTheStepsKeepsAVisibleName) {
   WriteFileBytes(dir_ / "readme.txt", "mine");
-  Stranding state{dir_.path()};
-  stranding = &state;
-  SetCaseStepHookForTesting(TakeTheNewName);
-  const bool moved = MoveEntry(dir_ / "readme.txt", dir_ / "README.TXT");
-  SetCaseStepHookForTesting(nullptr);
-  if (!state.ran) GTEST_SKIP() << "the system changed the case in one step";
+  TakeTheNewName other_program;
+  const bool moved =
+      MoveEntry(DirectoryHandle::Open(dir_.path()), "readme.txt", "README.TXT", other_program);
+  if (!other_program.ran) GTEST_SKIP() << "the system changed the case in one step";
 
   EXPECT_FALSE(moved);
   const std::string intermediate = CaseIntermediateName("readme.txt", 0);
@@ -266,10 +262,19 @@ TEST_F(BackendWin32Test, StaleCopyAtTheLengthLimitIsRemoved) {
 // 932: such names are left out, never listed as another entry's name.
 TEST_F(BackendWin32Test, NamesTheCodePageCannotHoldAreLeftOut) {
   const std::wstring folder = Wide(dir_.path());
-  WriteWideFile(folder + L"\\\u0100" L"1.txt", "macron");
+  WriteWideFile(folder +
+                    L"\\\u0100"
+                    L"1.txt",
+                "macron");
   WriteFileBytes(dir_ / "A1.txt", "plain");
-  WriteWideFile(folder + L"\\\uD55C" L"2.txt", "han");
-  WriteWideFile(folder + L"\\\uAE00" L"2.txt", "geul");
+  WriteWideFile(folder +
+                    L"\\\uD55C"
+                    L"2.txt",
+                "han");
+  WriteWideFile(folder +
+                    L"\\\uAE00"
+                    L"2.txt",
+                "geul");
   CreateDirectoryW((folder + L"\\\u0100").c_str(), nullptr);
   CreateDirectoryW((folder + L"\\\uD55C").c_str(), nullptr);
   CreateDirectoryA((dir_ / "Sub").c_str(), nullptr);
@@ -280,10 +285,17 @@ TEST_F(BackendWin32Test, NamesTheCodePageCannotHoldAreLeftOut) {
   EXPECT_THAT(Search(dir_.path(), EntryKind::kShownDirectory), UnorderedElementsAre("Sub"));
   // The move of A1.txt is the move of A1.txt alone.
   EXPECT_TRUE(MoveEntry(DirectoryHandle::Open(dir_.path()), "A1.txt", "a1.txt"));
-  EXPECT_EQ(StoredWideNames(folder),
-            (std::set<std::wstring>{L"\u0100" L"1.txt", L"a1.txt", L"\uD55C" L"2.txt",
-                                    L"\uAE00" L"2.txt", L"\u0100", L"\uD55C", L"Sub"}));
-  EXPECT_EQ(win32_test::ReadWideFile(folder + L"\\\u0100" L"1.txt"), "macron");
+  EXPECT_EQ(StoredWideNames(folder), (std::set<std::wstring>{L"\u0100"
+                                                             L"1.txt",
+                                                             L"a1.txt",
+                                                             L"\uD55C"
+                                                             L"2.txt",
+                                                             L"\uAE00"
+                                                             L"2.txt",
+                                                             L"\u0100", L"\uD55C", L"Sub"}));
+  EXPECT_EQ(win32_test::ReadWideFile(folder + L"\\\u0100"
+                                              L"1.txt"),
+            "macron");
 }
 
 TEST_F(BackendWin32Test, WorkFolderIsARealFolderMadeWhenMissing) {

@@ -1,9 +1,9 @@
 #include "platform/move_entry.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/syscall.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,15 +14,16 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/directory_handle.h"
 #include "platform/intermediate_names.h"
-#include "platform/move_entry_testing.h"
 #include "support/case_insensitive_volume.h"
-#include "support/seccomp_refusal.h"
 #include "support/scoped_current_directory.h"
+#include "support/seccomp_refusal.h"
 #include "support/temp_dir.h"
 
 namespace tallyfix::platform {
@@ -33,11 +34,6 @@ using ::testing::ElementsAre;
 
 class MoveEntryTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    SetSameEntryCheckForTesting(nullptr);
-    SetCaseStepHookForTesting(nullptr);
-  }
-
   std::string PathOf(const std::string& name) const { return dir_ / name; }
 
   TempDir dir_;
@@ -55,9 +51,9 @@ TEST_F(MoveEntryTest, MovesFilesAndFoldersToAFreeName) {
   EXPECT_TRUE(MoveEntry(PathOf("caf\xE9"), PathOf("CAF\xE9")));
 
   EXPECT_EQ(dir_.Tree(), (std::map<std::string, std::string>{{"README.TXT", "text"},
-                                                        {"DOCS", "<folder>"},
-                                                        {"DOCS/inner.txt", "inside"},
-                                                        {"CAF\xE9", "latin"}}));
+                                                             {"DOCS", "<folder>"},
+                                                             {"DOCS/inner.txt", "inside"},
+                                                             {"CAF\xE9", "latin"}}));
 }
 
 TEST_F(MoveEntryTest, NeverReplacesAnotherEntry) {
@@ -110,34 +106,45 @@ TEST_F(MoveEntryTest, HardLinkUnderTheTargetNameStaysAsItIs) {
   dir_.Write("readme.txt", "text");
   fs::create_hard_link(PathOf("readme.txt"), PathOf("README.TXT"));
   EXPECT_FALSE(MoveEntry(PathOf("readme.txt"), PathOf("README.TXT")));
-  EXPECT_EQ(dir_.Tree(), (std::map<std::string, std::string>{{"readme.txt", "text"},
-                                                        {"README.TXT", "text"}}));
+  EXPECT_EQ(dir_.Tree(),
+            (std::map<std::string, std::string>{{"readme.txt", "text"}, {"README.TXT", "text"}}));
 }
 
 // Stand-in for the file system, answering that the two names are one entry.
 // As a case-insensitive folder holds that entry once, a test may make the
-// target name a second link to it, which the answer then drops.
-struct SameEntryStandIn {
+// target name a second link to it, which the answer then drops. Between the
+// two steps of a case change it may make a file under a name, as another
+// program would.
+class SameEntryStandIn : public MoveStandIn {
+ public:
   bool drop_second_link = false;
+  std::string name_taken_between_steps;
   std::vector<std::string> asked;
-};
-SameEntryStandIn* stand_in = nullptr;
 
-bool AnswerOfStandIn(int folder, const char* first_name, const char* second_name) {
-  stand_in->asked.push_back(std::string(first_name) + " | " + second_name);
-  if (stand_in->drop_second_link) unlinkat(folder, second_name, 0);
-  return true;
-}
+  std::optional<bool> IsSameEntry(const DirectoryHandle& folder, const std::string& first,
+                                  const std::string& second) override {
+    asked.push_back(first + " | " + second);
+    if (drop_second_link) unlinkat(folder.descriptor(), second.c_str(), 0);
+    return true;
+  }
+
+  void AfterFirstStep(const DirectoryHandle& folder, const std::string&) override {
+    if (!name_taken_between_steps.empty()) TakeName(folder, name_taken_between_steps);
+  }
+
+  static void TakeName(const DirectoryHandle& folder, const std::string& name) {
+    const int fd = openat(folder.descriptor(), name.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0644);
+    if (fd >= 0) close(fd);
+  }
+};
 
 TEST_F(MoveEntryTest, CaseInsensitiveFolderChangesCaseThroughATemporaryName) {
   dir_.Write("readme.txt", "text");
   fs::create_hard_link(PathOf("readme.txt"), PathOf("README.TXT"));
   SameEntryStandIn answer;
   answer.drop_second_link = true;
-  stand_in = &answer;
-  SetSameEntryCheckForTesting(AnswerOfStandIn);
 
-  EXPECT_TRUE(MoveEntry(PathOf("readme.txt"), PathOf("README.TXT")));
+  EXPECT_TRUE(MoveEntry(DirectoryHandle::Open(dir_.path()), "readme.txt", "README.TXT", answer));
 
   EXPECT_THAT(answer.asked, ElementsAre("readme.txt | README.TXT"));
   EXPECT_EQ(dir_.Tree(), (std::map<std::string, std::string>{{"README.TXT", "text"}}));
@@ -151,50 +158,44 @@ TEST_F(MoveEntryTest, FailedSecondStepPutsTheOriginalNameBack) {
   dir_.Write("docs/inner", "inner");
   dir_.MakeDir("DOCS");
   SameEntryStandIn answer;
-  stand_in = &answer;
-  SetSameEntryCheckForTesting(AnswerOfStandIn);
+  const DirectoryHandle folder = DirectoryHandle::Open(dir_.path());
 
-  EXPECT_FALSE(MoveEntry(PathOf("readme.txt"), PathOf("README.TXT")));
-  EXPECT_FALSE(MoveEntry(PathOf("docs"), PathOf("DOCS")));
+  EXPECT_FALSE(MoveEntry(folder, "readme.txt", "README.TXT", answer));
+  EXPECT_FALSE(MoveEntry(folder, "docs", "DOCS", answer));
 
   EXPECT_EQ(answer.asked.size(), 2u);
   EXPECT_EQ(dir_.Tree(), (std::map<std::string, std::string>{{"readme.txt", "mine"},
-                                                        {"README.TXT", "theirs"},
-                                                        {"docs", "<folder>"},
-                                                        {"docs/inner", "inner"},
-                                                        {"DOCS", "<folder>"}}));
+                                                             {"README.TXT", "theirs"},
+                                                             {"docs", "<folder>"},
+                                                             {"docs/inner", "inner"},
+                                                             {"DOCS", "<folder>"}}));
 }
 
 // Another program takes the name while the entry has its intermediate name:
 // the second step and the way back both fail, and the entry stays under the
 // visible name that holds its own.
-void TakeTheOriginalName(int folder, const char*) {
-  const int fd = openat(folder, "readme.txt", O_CREAT | O_EXCL | O_WRONLY, 0644);
-  if (fd >= 0) close(fd);
-}
-
 TEST_F(MoveEntryTest, EntryStrandedBetweenTheStepsKeepsAVisibleName) {
   dir_.Write("readme.txt", "mine");
   dir_.Write("README.TXT", "theirs");
   SameEntryStandIn answer;
-  stand_in = &answer;
-  SetSameEntryCheckForTesting(AnswerOfStandIn);
-  SetCaseStepHookForTesting(TakeTheOriginalName);
+  answer.name_taken_between_steps = "readme.txt";
 
-  EXPECT_FALSE(MoveEntry(PathOf("readme.txt"), PathOf("README.TXT")));
+  EXPECT_FALSE(MoveEntry(DirectoryHandle::Open(dir_.path()), "readme.txt", "README.TXT", answer));
 
-  EXPECT_EQ(dir_.Tree(), (std::map<std::string, std::string>{
-                        {"readme.txt", ""},
-                        {"README.TXT", "theirs"},
-                        {CaseIntermediateName("readme.txt", 0), "mine"}}));
+  EXPECT_EQ(dir_.Tree(),
+            (std::map<std::string, std::string>{{"readme.txt", ""},
+                                                {"README.TXT", "theirs"},
+                                                {CaseIntermediateName("readme.txt", 0), "mine"}}));
 }
 
 // The same on a real case-insensitive volume, where one new file takes the
-// old and the new name at once.
-void TakeBothNames(int folder, const char*) {
-  const int fd = openat(folder, "README.TXT", O_CREAT | O_EXCL | O_WRONLY, 0644);
-  if (fd >= 0) close(fd);
-}
+// old and the new name at once and the file system answers for itself.
+class TakeBothNames : public MoveStandIn {
+ public:
+  void AfterFirstStep(const DirectoryHandle& folder, const std::string&) override {
+    SameEntryStandIn::TakeName(folder, "README.TXT");
+  }
+};
 
 TEST(CaseInsensitiveVolumeMoveTest, ChangesCaseOfFilesAndFolders) {
   CaseInsensitiveVolume volume;
@@ -211,26 +212,25 @@ TEST(CaseInsensitiveVolumeMoveTest, ChangesCaseOfFilesAndFolders) {
   // Another entry under the new name is never replaced.
   EXPECT_FALSE(MoveEntry(volume / "b", volume / "OTHER"));
 
-  EXPECT_EQ(TempDir::TreeAt(volume.path()), (std::map<std::string, std::string>{
-                                       {"README.TXT", "text"},
-                                       {"DOCS", "<folder>"},
-                                       {"DOCS/inner.txt", "inside"},
-                                       {"other", "other"},
-                                       {"b", "b"}}));
+  EXPECT_EQ(TempDir::TreeAt(volume.path()),
+            (std::map<std::string, std::string>{{"README.TXT", "text"},
+                                                {"DOCS", "<folder>"},
+                                                {"DOCS/inner.txt", "inside"},
+                                                {"other", "other"},
+                                                {"b", "b"}}));
 }
 
 TEST(CaseInsensitiveVolumeMoveTest, EntryStrandedBetweenTheStepsKeepsAVisibleName) {
   CaseInsensitiveVolume volume;
   if (!volume.mounted()) GTEST_SKIP() << volume.reason();
   std::ofstream(volume / "readme.txt") << "mine";
-  SetCaseStepHookForTesting(TakeBothNames);
-  const bool moved = MoveEntry(volume / "readme.txt", volume / "README.TXT");
-  SetCaseStepHookForTesting(nullptr);
+  TakeBothNames other_program;
 
-  EXPECT_FALSE(moved);
-  EXPECT_EQ(TempDir::TreeAt(volume.path()), (std::map<std::string, std::string>{
-                                       {"README.TXT", ""},
-                                       {CaseIntermediateName("readme.txt", 0), "mine"}}));
+  EXPECT_FALSE(
+      MoveEntry(DirectoryHandle::Open(volume.path()), "readme.txt", "README.TXT", other_program));
+  EXPECT_EQ(TempDir::TreeAt(volume.path()),
+            (std::map<std::string, std::string>{{"README.TXT", ""},
+                                                {CaseIntermediateName("readme.txt", 0), "mine"}}));
 }
 
 // Makes renameat2 with flags fail with the given errno in this process, as on
@@ -254,22 +254,21 @@ TEST_F(MoveEntryTest, WithoutTheNoReplaceFlagFilesMoveByLinkAndFoldersAfterALook
     // The refusal is set up in a child process, which reports by its exit code.
     EXPECT_EXIT(
         {
-          const bool as_expected = RefuseRenameFlags(error) &&
-                                   MoveEntry(PathOf("readme.txt"), PathOf("README.TXT")) &&
-                                   !MoveEntry(PathOf("a"), PathOf("A")) &&
-                                   MoveEntry(PathOf("docs"), PathOf("DOCS")) &&
-                                   !MoveEntry(PathOf("old"), PathOf("OLD"));
+          const bool as_expected =
+              RefuseRenameFlags(error) && MoveEntry(PathOf("readme.txt"), PathOf("README.TXT")) &&
+              !MoveEntry(PathOf("a"), PathOf("A")) && MoveEntry(PathOf("docs"), PathOf("DOCS")) &&
+              !MoveEntry(PathOf("old"), PathOf("OLD"));
           std::_Exit(as_expected ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 
     EXPECT_EQ(dir_.Tree(), (std::map<std::string, std::string>{{"README.TXT", "text"},
-                                                          {"a", "lower"},
-                                                          {"A", "upper"},
-                                                          {"DOCS", "<folder>"},
-                                                          {"DOCS/inner", "inner"},
-                                                          {"old", "<folder>"},
-                                                          {"OLD", "<folder>"}}));
+                                                               {"a", "lower"},
+                                                               {"A", "upper"},
+                                                               {"DOCS", "<folder>"},
+                                                               {"DOCS/inner", "inner"},
+                                                               {"old", "<folder>"},
+                                                               {"OLD", "<folder>"}}));
     for (const auto& entry : fs::directory_iterator(dir_.path())) fs::remove_all(entry.path());
   }
 }
