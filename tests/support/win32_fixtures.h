@@ -16,19 +16,17 @@
 
 namespace tallyfix::win32_test {
 
-inline void WriteFileBytes(const std::string& path, const std::string& data) {
-  const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+// Writes data to a file opened for writing, then closes it.
+inline void WriteAndClose(HANDLE file, const std::string& data) {
   if (file == INVALID_HANDLE_VALUE) return;
   DWORD written = 0;
   WriteFile(file, data.data(), static_cast<DWORD>(data.size()), &written, nullptr);
   CloseHandle(file);
 }
 
-// "<missing>" when the file cannot be opened.
-inline std::string ReadFileBytes(const std::string& path) {
-  const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+// The whole content of a file opened for reading, which it then closes;
+// "<missing>" when the file could not be opened.
+inline std::string ReadAndClose(HANDLE file) {
   if (file == INVALID_HANDLE_VALUE) return "<missing>";
   std::string data;
   char buffer[4096];
@@ -36,6 +34,17 @@ inline std::string ReadFileBytes(const std::string& path) {
   while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) data.append(buffer, read);
   CloseHandle(file);
   return data;
+}
+
+inline void WriteFileBytes(const std::string& path, const std::string& data) {
+  WriteAndClose(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr),
+                data);
+}
+
+inline std::string ReadFileBytes(const std::string& path) {
+  return ReadAndClose(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 inline void AddAttributes(const std::string& path, DWORD attributes) {
@@ -72,24 +81,14 @@ inline std::size_t SystemLength(const std::string& path) { return Wide(path).siz
 inline std::wstring LongPath(const std::wstring& path) { return L"\\\\?\\" + path; }
 
 inline void WriteWideFile(const std::wstring& path, const std::string& data) {
-  const HANDLE file = CreateFileW(LongPath(path).c_str(), GENERIC_WRITE, 0, nullptr,
-                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
-  DWORD written = 0;
-  WriteFile(file, data.data(), static_cast<DWORD>(data.size()), &written, nullptr);
-  CloseHandle(file);
+  WriteAndClose(CreateFileW(LongPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr),
+                data);
 }
 
 inline std::string ReadWideFile(const std::wstring& path) {
-  const HANDLE file = CreateFileW(LongPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return "<missing>";
-  std::string data;
-  char buffer[4096];
-  DWORD read = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) data.append(buffer, read);
-  CloseHandle(file);
-  return data;
+  return ReadAndClose(CreateFileW(LongPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 // Every name in folder except "." and "..", as the folder stores it in
