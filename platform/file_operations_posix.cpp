@@ -243,13 +243,15 @@ bool CopyThroughNamed(int from, const struct stat& source, const CopyAccess& acc
       if (errno == EEXIST) continue;
       return false;
     }
+    // Another run's sweep may take the blank file before the mark is on:
+    // it holds the file's lock meanwhile, or the name is gone or another's
+    // by now. Then this one writes under a fresh name.
+    if (!MarkTemporary(to.get())) continue;
     struct stat made {};
-    if (!MarkTemporary(to.get()) || fstat(to.get(), &made) != 0) {
+    if (fstat(to.get(), &made) != 0) {
       unlinkat(folder, named.c_str(), 0);
       return false;
     }
-    // Another run's sweep may have taken the blank file before the mark was
-    // on; then this one writes under a fresh name.
     if (!IsSameFile(folder, named, made)) continue;
     if (FinishCopy(from, to.get(), source, access, blank) && !IsSameFile(folder, target, source)) {
       return ReplaceWithNamed(to.get(), folder, named, target);

@@ -9,8 +9,9 @@
 namespace tallyfix::platform {
 
 // Locks the open file for writing and marks it as a temporary of ours.
-// False when the lock cannot be had; a volume that keeps no attributes
-// leaves the file unmarked, and a sweep never removes it.
+// False when another process holds a lock on it; a volume that takes no
+// locks or keeps no attributes leaves the file unmarked, and a sweep never
+// removes it.
 bool MarkTemporary(int file);
 
 // Takes the mark off once the file is in its place under the target name.

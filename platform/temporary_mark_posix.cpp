@@ -3,6 +3,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -41,7 +42,12 @@ bool Lock(int file, short type) {
 }  // namespace
 
 bool MarkTemporary(int file) {
-  if (!Lock(file, F_WRLCK)) return false;
+  if (!Lock(file, F_WRLCK)) {
+    // Only a sweep that took the file for a leftover holds a lock on it; a
+    // volume that takes no locks leaves it unmarked.
+    if (errno == EAGAIN || errno == EACCES) return false;
+    return true;
+  }
   const std::string mark = BootId().empty() ? "unknown" : BootId();
   fsetxattr(file, kMarkAttribute, mark.data(), mark.size(), 0);
   return true;

@@ -231,6 +231,12 @@ TEST_F(FileOperationsTest, RefusedKernelCopyAndUnnamedFilesFallBack) {
        {{__NR_copy_file_range, -1, 0, EXDEV}, {__NR_openat, 2, kTmpfileBit, EOPNOTSUPP}}},
       // As older kernels answer an ordinary user: the link goes through /proc.
       {"link by descriptor: ENOENT", {{__NR_linkat, 4, AT_EMPTY_PATH, ENOENT}}},
+      // A volume that takes no open-file-description locks (bit 5 is set in
+      // F_OFD_GETLK, F_OFD_SETLK and F_OFD_SETLKW only): its temporaries go
+      // unmarked, which a sweep never removes, and the copy is still made.
+      {"OFD locks: ENOLCK", {{__NR_fcntl, 1, 32, ENOLCK}}},
+      {"OFD locks and O_TMPFILE",
+       {{__NR_fcntl, 1, 32, EINVAL}, {__NR_openat, 2, kTmpfileBit, EOPNOTSUPP}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
