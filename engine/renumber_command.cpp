@@ -29,7 +29,9 @@ void RenumberSelection(const platform::DirectoryHandle& shown, const EntryList& 
                        ListMode list_mode, std::string_view delta_text,
                        CommandProgress& progress) {
   const auto work_folder = shown.OpenWorkFolder(std::string(kWorkFolderName));
-  platform::RemoveStaleTemporaries(shown, std::string(kWorkFolderName));
+  // Where no copy goes, nothing is swept either: a `temp` refused as a view
+  // of the shown folder holds the shown folder's own entries.
+  if (work_folder.valid()) platform::RemoveStaleTemporaries(shown, std::string(kWorkFolderName));
   ForEachSelected(entries, progress, [&](const std::string& name) {
     const std::string new_name = RenumberName(name, delta_text);
     if (list_mode == ListMode::kFile) {

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <string>
 #include <utility>
@@ -42,17 +43,21 @@ int OpenThroughLink(int parent, const std::string& name, const struct stat& link
   return -1;
 }
 
-// Whether the work folder reached through a link or a mount shows the
-// entries of the shown folder: a bind mount or a FUSE view of it has inode
-// numbers of its own, so a folder made through one is looked for through
-// the other. A folder that cannot be made there takes no copy either.
+// Whether the work folder shows the entries of the shown folder: a bind
+// mount, a FUSE view, or a link a network or FUSE volume resolves itself
+// (seen here as a plain folder) all have inode numbers of their own, so a
+// folder made through one is looked for through the other. Each probe has
+// a name new to this process, so no look-up kept from an earlier one can
+// answer. When no probe can be made the question stays open, and the work
+// folder counts as a view.
 bool ShowsEntriesOf(int work, int shown) {
+  static std::atomic<int> next_probe{0};
   constexpr int kAttempts = 100;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    const std::string probe = ProbeName(attempt);
+    const std::string probe = ProbeName(next_probe++);
     if (mkdirat(work, probe.c_str(), 0700) != 0) {
       if (errno == EEXIST) continue;
-      return false;
+      return true;
     }
     struct stat seen {};
     const bool shown_has_it = fstatat(shown, probe.c_str(), &seen, AT_SYMLINK_NOFOLLOW) == 0;
@@ -62,15 +67,6 @@ bool ShowsEntriesOf(int work, int shown) {
     if (still_there) return shown_has_it;
   }
   return true;
-}
-
-// Whether the folder is the root of a mount, where a view of any folder,
-// the shown one included, can be put.
-bool IsMountRoot(int folder) {
-  struct statx facts {};
-  return statx(folder, "", AT_EMPTY_PATH, 0, &facts) == 0 &&
-         (facts.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
-         (facts.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
 }
 
 // The work folder when it is no view of the shown folder; -1 otherwise.
@@ -105,11 +101,7 @@ DirectoryHandle DirectoryHandle::OpenWorkFolder(const std::string& name) const {
   if (!valid()) return {};
   mkdirat(descriptor_, name.c_str(), 0777);
   const int descriptor = openat(descriptor_, name.c_str(), kDirectoryFlags | O_NOFOLLOW);
-  if (descriptor >= 0) {
-    // A plain folder inside the shown one cannot show its entries.
-    return DirectoryHandle(IsMountRoot(descriptor) ? UnlessViewOf(descriptor, descriptor_)
-                                                   : descriptor);
-  }
+  if (descriptor >= 0) return DirectoryHandle(UnlessViewOf(descriptor, descriptor_));
   if (errno != ELOOP && errno != ENOTDIR) return {};
   struct stat link {};
   if (fstatat(descriptor_, name.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0 ||

@@ -148,13 +148,17 @@ bool IsCopyTemporary(const std::string& name) {
   return name.find(".tallyfix-copy-") != std::string::npos;
 }
 
+// The empty folder a run makes in temp for a moment, to tell it from a view
+// of the shown folder; the next run takes a killed run's away.
+bool IsProbe(const std::string& name) { return name.rfind("tallyfix-probe-", 0) == 0; }
+
 void ExpectRenumberInvariant(const std::string& folder) {
   Files shown = Read(folder);
   EXPECT_EQ(shown.erase("temp"), 1u);
   EXPECT_EQ(shown, Originals());
   for (const auto& [name, content] : Read(folder + "/temp")) {
     EXPECT_NE(name[0], '.') << "hidden: " << name;
-    if (IsCopyTemporary(name)) continue;
+    if (IsCopyTemporary(name) || IsProbe(name)) continue;
     const std::string original = "photo0" + name.substr(6);
     ASSERT_EQ(Originals().count(original), 1u) << name;
     EXPECT_TRUE(content == Originals().at(original) || content == kEarlierCopy)

@@ -5,9 +5,11 @@
 #include "support/real_volumes.h"
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +22,7 @@
 #include "engine/case_commands.h"
 #include "engine/renumber_command.h"
 #include "support/scoped_current_directory.h"
+#include "support/seccomp_refusal.h"
 #include "support/temp_dir.h"
 #include "support/vector_entry_list.h"
 
@@ -66,6 +69,18 @@ std::vector<std::string> WriteFiles(const std::string& folder,
     if (fs::exists(folder + "/" + name)) taken.push_back(name);
   }
   return taken;
+}
+
+// The checksums of the files at the top of folder only: through a view of
+// it at `temp` the folder holds itself.
+Tree TopFiles(const std::string& folder) {
+  Tree files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.is_regular_file()) {
+      files[entry.path().filename().string()] = Sum(Contents(entry.path()));
+    }
+  }
+  return files;
 }
 
 VectorEntryList Selecting(const std::vector<std::string>& names) {
@@ -192,19 +207,59 @@ TEST(WorkFolderViewTest, AViewOfTheShownFolderTakesNoCopyAndNoFolder) {
     RenumberSelection(shown, Selecting(photos), ListMode::kFile, "1");
     RenumberSelection(shown, Selecting({"disc1"}), ListMode::kFolder, "1");
 
-    // The view is read no further than its top: through it the shown folder
-    // holds itself.
-    Tree files;
-    for (const auto& entry : fs::directory_iterator(shown)) {
-      const std::string name = entry.path().filename().string();
-      if (entry.is_regular_file()) files[name] = Sum(Contents(entry.path()));
-    }
-    EXPECT_EQ(files, (Tree{{"photo01.jpg", Sum(ContentFor("photo01.jpg"))},
+    EXPECT_EQ(TopFiles(shown), (Tree{{"photo01.jpg", Sum(ContentFor("photo01.jpg"))},
                            {"photo02.jpg", Sum(ContentFor("photo02.jpg"))},
                            {"photo03.jpg", Sum(ContentFor("photo03.jpg"))}}));
     EXPECT_FALSE(fs::exists(shown + "/disc2"));
     EXPECT_EQ(TempDir::TreeAt(shown + "/disc1"), (Tree{{"track.txt", "track"}}));
   }
+}
+
+// Seen through a volume that follows links itself, the link `temp -> .` is
+// a plain folder; its entries still show it is the shown folder.
+TEST(WorkFolderViewTest, ALinkTheVolumeFollowsItselfTakesNoCopy) {
+  const TempDir root;
+  fs::create_directories(root / "real/shown");
+  fs::create_directory(root / "view");
+  const std::vector<std::string> photos = {"photo01.jpg", "photo02.jpg"};
+  WriteFiles(root / "real/shown", photos);
+  fs::create_directory_symlink(".", root / "real/shown/temp");
+  const FolderView view(FolderView::Kind::kBindfsResolvingLinks, root / "real", root / "view");
+  if (!view.mounted()) GTEST_SKIP() << view.reason();
+  ASSERT_TRUE(fs::is_directory(fs::symlink_status(root / "view/shown/temp")));
+
+  RenumberSelection(root / "view/shown", Selecting(photos), ListMode::kFile, "1");
+
+  EXPECT_EQ(TopFiles(root / "real/shown"),
+            (Tree{{"photo01.jpg", Sum(ContentFor("photo01.jpg"))},
+                  {"photo02.jpg", Sum(ContentFor("photo02.jpg"))}}));
+}
+
+// When no probe folder can be made in temp (a full volume refuses a folder
+// that needs a block of its own while an empty file still fits) nothing
+// tells temp from a view of the shown folder, so no copy is made.
+TEST(WorkFolderViewTest, AWorkFolderThatTakesNoProbeTakesNoCopy) {
+  if (!CanRefuseSyscalls(__NR_mkdirat)) GTEST_SKIP() << "seccomp filters are not allowed here";
+  const TempDir root;
+  const std::string shown = root / "shown";
+  fs::create_directories(shown + "/temp");
+  const std::vector<std::string> photos = {"photo01.jpg", "photo02.jpg"};
+  WriteFiles(shown, photos);
+  const FolderView view(FolderView::Kind::kBindMount, shown, shown + "/temp");
+  if (!view.mounted()) GTEST_SKIP() << view.reason();
+
+  const pid_t child = fork();
+  if (child == 0) {
+    if (!Refuse({__NR_mkdirat, -1, 0, ENOSPC})) std::_Exit(77);
+    RenumberSelection(shown, Selecting(photos), ListMode::kFile, "1");
+    std::_Exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  EXPECT_EQ(TopFiles(shown), (Tree{{"photo01.jpg", Sum(ContentFor("photo01.jpg"))},
+                                   {"photo02.jpg", Sum(ContentFor("photo02.jpg"))}}));
 }
 
 // A mount of another folder at temp is a work folder like any other.

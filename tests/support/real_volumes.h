@@ -135,7 +135,9 @@ class ImageVolume {
 // The folder `source` shown again at `target`, an empty folder.
 class FolderView {
  public:
-  enum class Kind { kBindMount, kBindfs };
+  // kBindfsResolvingLinks follows links itself, as sshfs -o follow_symlinks
+  // and Samba shares do: a link to a folder shows through it as a folder.
+  enum class Kind { kBindMount, kBindfs, kBindfsResolvingLinks };
 
   FolderView(Kind kind, const std::string& source, const std::string& target) : target_(target) {
     if (geteuid() != 0) {
@@ -146,7 +148,10 @@ class FolderView {
     } else if (access("/dev/fuse", R_OK | W_OK) != 0 || !HasProgram("bindfs")) {
       reason_ = "bindfs or /dev/fuse is missing (scripts/install-deps installs bindfs)";
     } else {
-      mounted_ = RunProgram({"bindfs", source, target}) && AwaitFuse(target);
+      mounted_ = (kind == Kind::kBindfs
+                      ? RunProgram({"bindfs", source, target})
+                      : RunProgram({"bindfs", "--resolve-symlinks", source, target})) &&
+                 AwaitFuse(target);
       if (!mounted_) reason_ = "bindfs could not mount the folder";
     }
   }
