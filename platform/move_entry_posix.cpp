@@ -33,15 +33,17 @@ int RenameIfFree(int folder, const char* from, const char* to) {
   return renameat(folder, from, folder, to) == 0 ? 0 : errno;
 }
 
+bool IsFuseVolume(int folder) {
+  constexpr long kFuseMagic = 0x65735546;
+  struct statfs volume {};
+  return fstatfs(folder, &volume) == 0 && volume.f_type == kFuseMagic;
+}
+
 // fusefat's experimental writing loses everything inside a folder that is
 // renamed (mv loses it too), so no folder of ours moves on such a volume.
 bool LosesFolderContentsOnRename(int folder) {
-  constexpr long kFuseMagic = 0x65735546;
-  struct statfs volume {};
   struct stat found {};
-  if (fstatfs(folder, &volume) != 0 || volume.f_type != kFuseMagic || fstat(folder, &found) != 0) {
-    return false;
-  }
+  if (!IsFuseVolume(folder) || fstat(folder, &found) != 0) return false;
   const std::string device =
       std::to_string(major(found.st_dev)) + ":" + std::to_string(minor(found.st_dev));
   std::ostringstream text;
@@ -114,20 +116,25 @@ bool IsSameEntryOnDisk(int folder, const char* first_name, const char* second_na
 
 // Whether `to` names the entry `from` itself in another case. FAT and exFAT
 // through FUSE give each spelling its own inode number; there the folder,
-// which lists the entry once, under one spelling, tells.
+// which lists the entry once, under one spelling, tells. Elsewhere only the
+// inode does: a volume may also match names that differ in more than ASCII
+// case (Unicode normalization on ZFS), which the listing cannot tell.
 bool IsSameEntry(const DirectoryHandle& folder, const std::string& from, const std::string& to,
                  MoveStandIn& stand_in) {
   if (const std::optional<bool> answer = stand_in.IsSameEntry(folder, from, to)) return *answer;
   const int fd = folder.descriptor();
-  return IsSameEntryOnDisk(fd, from.c_str(), to.c_str()) || !MayNameAnotherEntry(fd, from, to);
+  return IsSameEntryOnDisk(fd, from.c_str(), to.c_str()) ||
+         (IsFuseVolume(fd) && !MayNameAnotherEntry(fd, from, to));
 }
 
-// The second step of a case change. A look-up of `to` may still find the
-// entry that just left it under the old spelling, so a refusal is checked
-// against the folder's listing before it counts.
+// The second step of a case change. Through FUSE a look-up of `to` may
+// still find the entry that just left it under the old spelling, so there a
+// refusal is checked against the folder's listing before it counts.
 int MoveToFinalName(int folder, const std::string& intermediate, const std::string& to) {
   const int error = MoveWithoutReplacing(folder, intermediate, to);
-  if (error != EEXIST || MayNameAnotherEntry(folder, intermediate, to)) return error;
+  if (error != EEXIST || !IsFuseVolume(folder) || MayNameAnotherEntry(folder, intermediate, to)) {
+    return error;
+  }
   return renameat(folder, intermediate.c_str(), folder, to.c_str()) == 0 ? 0 : errno;
 }
 
