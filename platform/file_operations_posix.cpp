@@ -149,14 +149,14 @@ bool IsSameFile(int folder, const std::string& name, const struct stat& file) {
          other.st_ino == file.st_ino;
 }
 
-// Gives the copy its mode. A file made without any rights (blank) always
-// needs it; FAT keeps no modes and refuses to set one, and its files show
-// fixed rights, which then stand.
+// Gives the copy its mode. A file made blank always needs it; FAT keeps no
+// modes and refuses to set one, and its files show fixed rights, which then
+// stand.
 bool SetMode(int to, mode_t mode, bool blank) {
   if (!blank && (mode & ~ProcessUmask()) == mode) return true;
   if (fchmod(to, mode) == 0) return true;
   struct stat now {};
-  return blank && fstat(to, &now) == 0 && (now.st_mode & S_IRWXU) != 0;
+  return blank && fstat(to, &now) == 0 && (now.st_mode & S_IRUSR) != 0;
 }
 
 // Copies the data, then gives the copy its rights and times.
@@ -228,12 +228,12 @@ bool CopyThroughNamed(int from, const struct stat& source, const CopyAccess& acc
                       const std::string& target) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     const std::string named = CopyTemporaryName(target, attempt);
-    // Made blank, without any rights: until its mark is on, that is what
-    // tells a leftover of ours, empty, from a file of the user's. fusefat
-    // makes no file without rights; it keeps no marks either.
+    // Made blank: until its mark is on, that is what tells a leftover of
+    // ours, empty, from a file of the user's. fusefat makes no file in that
+    // mode; it keeps no marks either.
     constexpr int kCreate = O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW;
     bool blank = true;
-    int made_fd = openat(folder, named.c_str(), kCreate, 0);
+    int made_fd = openat(folder, named.c_str(), kCreate, BlankTemporaryMode());
     if (made_fd < 0 && errno != EEXIST) {
       blank = false;
       made_fd = openat(folder, named.c_str(), kCreate, access.mode());

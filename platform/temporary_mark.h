@@ -6,7 +6,13 @@
 #ifndef TALLYFIX_PLATFORM_TEMPORARY_MARK_H_
 #define TALLYFIX_PLATFORM_TEMPORARY_MARK_H_
 
+#include <sys/types.h>
+
 namespace tallyfix::platform {
+
+// The mode a named temporary is made with: empty and with only its owner's
+// right to write, it is told from a user's file until its mark is on.
+mode_t BlankTemporaryMode();
 
 // Locks the open file for writing and marks it as a temporary of ours.
 // False when another process holds a lock on it; a volume that takes no
@@ -20,8 +26,8 @@ void UnmarkTemporary(int file);
 // Removes the entry `name` of folder when it is a regular file of the
 // running user with our mark, no other run holds its lock, and it was left
 // by a run of this boot, or by another machine more than a day ago. A
-// temporary is made empty and without any rights, then marked; one left in
-// between, still empty and without rights, goes as well.
+// temporary is made blank (empty, in BlankTemporaryMode), then marked; one
+// left in between, still blank, goes as well.
 void RemoveIfDeadTemporary(int folder, const char* name);
 
 }  // namespace tallyfix::platform

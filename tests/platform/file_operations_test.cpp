@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -346,6 +347,65 @@ class Temporary {
   int fd_;
 };
 
+// An ordinary user's run killed as it puts a finished copy in place leaves
+// its temporary marked, whatever rights the copy has, so that user's next
+// run sweeps it; the earlier copy stays as it was.
+TEST_F(FileOperationsTest, AnOrdinaryUsersKilledCopyIsSweptByTheirNextRun) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
+  if (!CanRefuseSyscalls(__NR_renameat)) GTEST_SKIP() << "seccomp filters are not allowed here";
+  constexpr uid_t kUser = 61021;
+  constexpr auto kTmpfileBit = static_cast<std::uint32_t>(O_TMPFILE & ~O_DIRECTORY);
+  const struct {
+    const char* what;
+    std::vector<SyscallRefusal> refusals;
+  } cases[] = {
+      {"named temporary", {{__NR_openat, 2, kTmpfileBit, EOPNOTSUPP}}},
+      {"unnamed file given a temporary name", {}},
+  };
+  const auto as_user = [](const std::function<int()>& body) {
+    return InChild([&] {
+      if (setgroups(0, nullptr) != 0 || setresgid(kUser, kUser, kUser) != 0 ||
+          setresuid(kUser, kUser, kUser) != 0) {
+        return 77;
+      }
+      return body();
+    });
+  };
+  ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir_.MakeDir("temp");
+    dir_.Write("src", "the new copy");
+    dir_.Write("temp/new", "an earlier copy");
+    for (const char* name : {"src", "temp", "temp/new"}) {
+      ASSERT_EQ(chown((dir_ / name).c_str(), kUser, kUser), 0);
+    }
+    // A read-only copy takes no attribute from an ordinary user as it is.
+    ASSERT_EQ(chmod((dir_ / "src").c_str(), 0444), 0);
+
+    const int killed = as_user([&] {
+      for (const SyscallRefusal& refusal : c.refusals) {
+        if (!Refuse(refusal)) return 77;
+      }
+      if (!Refuse({__NR_renameat, -1, 0, 0, true})) return 77;
+      CopyFileReplacing(dir_ / "src", dir_ / "temp/new");
+      return 0;
+    });
+    ASSERT_EQ(killed, -1) << "the run was not killed at its rename";
+    ASSERT_EQ(dir_.Names("temp").size(), 2u);
+
+    ASSERT_EQ(as_user([&] {
+                RemoveStaleTemporaries(DirectoryHandle::Open(dir_.path()), "temp");
+                return 0;
+              }),
+              0);
+
+    EXPECT_EQ(dir_.Names("temp"), (Names{"new"}));
+    EXPECT_EQ(dir_.Read("temp/new"), "an earlier copy");
+    std::filesystem::remove_all(dir_ / "temp");
+  }
+}
+
 // Only files we provably made, and whose run is over, are swept: a name is
 // no proof, nor is a process id that no longer runs.
 TEST_F(FileOperationsTest, SweepRemovesOnlyDeadTemporariesOfOurs) {
@@ -369,21 +429,23 @@ TEST_F(FileOperationsTest, SweepRemovesOnlyDeadTemporariesOfOurs) {
             0);
   dir_.MakeDir("temp/" + ProbeName(0));
   dir_.MakeDir("temp/" + ProbeName(1) + "/inside");
-  // Killed after making its temporary, before marking it: empty and
-  // without any rights, unlike any file of the user's.
+  // Killed after making its temporary, before marking it: empty and with
+  // only its owner's right to write, unlike any file of the user's.
   const auto blank = [this](const std::string& name, const std::string& content, mode_t mode) {
     dir_.Write("temp/" + name, content);
     ASSERT_EQ(chmod((dir_ / ("temp/" + name)).c_str(), mode), 0);
   };
-  blank("photo15.jpg.tallyfix-copy-" + gone, "", 0);
+  blank("photo15.jpg.tallyfix-copy-" + gone, "", 0200);
   blank("empty.txt.tallyfix-copy-" + gone, "", 0644);
-  blank("locked.txt.tallyfix-copy-" + gone, "the user's locked file", 0);
+  blank("norights.txt.tallyfix-copy-" + gone, "", 0);
+  blank("locked.txt.tallyfix-copy-" + gone, "the user's locked file", 0200);
 
   RemoveStaleTemporaries(DirectoryHandle::Open(dir_.path()), "temp");
 
   Names kept = {"folder.tallyfix-copy-" + gone,       "photo13.jpg.tallyfix-copy-1",
                 "photo14.jpg.tallyfix-copy-7",         ProbeName(1),
-                "empty.txt.tallyfix-copy-" + gone,     "locked.txt.tallyfix-copy-" + gone};
+                "empty.txt.tallyfix-copy-" + gone,     "locked.txt.tallyfix-copy-" + gone,
+                "norights.txt.tallyfix-copy-" + gone};
   kept.insert(users_files.begin(), users_files.end());
   EXPECT_EQ(dir_.Names("temp"), kept);
   for (const std::string& name : users_files) {

@@ -1,5 +1,6 @@
 // Makes one system call fail with a chosen errno in the calling process, the
-// way a kernel or file system that lacks a feature answers. Install it in a
+// way a kernel or file system that lacks a feature answers, or kills the
+// process at that call. Install it in a
 // child process only: it cannot be removed.
 #ifndef TALLYFIX_TESTS_SUPPORT_SECCOMP_REFUSAL_H_
 #define TALLYFIX_TESTS_SUPPORT_SECCOMP_REFUSAL_H_
@@ -18,10 +19,11 @@
 namespace tallyfix {
 
 struct SyscallRefusal {
-  int number;           // the system call
-  int argument = -1;    // refused only when (that argument & mask) != 0; -1: always
+  int number;         // the system call
+  int argument = -1;  // refused only when (that argument & mask) != 0; -1: always
   std::uint32_t mask = 0;
   int error = 0;
+  bool kill = false;  // kills the process instead, as a kill at that moment would
 };
 
 inline bool Refuse(const SyscallRefusal& refusal) {
@@ -30,8 +32,11 @@ inline bool Refuse(const SyscallRefusal& refusal) {
       static_cast<unsigned>(offsetof(seccomp_data, args)) +
       8u * static_cast<unsigned>(refusal.argument < 0 ? 0 : refusal.argument) +
       (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? 4u : 0u);
-  const auto refuse = static_cast<unsigned>(
-      SECCOMP_RET_ERRNO | (static_cast<unsigned>(refusal.error) & SECCOMP_RET_DATA));
+  const auto refuse =
+      refusal.kill
+          ? static_cast<unsigned>(SECCOMP_RET_KILL_PROCESS)
+          : static_cast<unsigned>(SECCOMP_RET_ERRNO |
+                                  (static_cast<unsigned>(refusal.error) & SECCOMP_RET_DATA));
   const bool always = refusal.argument < 0;
   // Jumps to the refusal when refused always or when a masked bit is set.
   const sock_filter test =
