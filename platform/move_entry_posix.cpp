@@ -59,6 +59,14 @@ bool IsFolder(int folder, const std::string& name) {
   return fstatat(folder, name.c_str(), &found, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(found.st_mode);
 }
 
+bool IsSameEntryOnDisk(int folder, const char* first_name, const char* second_name) {
+  struct stat first {};
+  struct stat second {};
+  return fstatat(folder, first_name, &first, AT_SYMLINK_NOFOLLOW) == 0 &&
+         fstatat(folder, second_name, &second, AT_SYMLINK_NOFOLLOW) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 // Moves without ever replacing: 0 or the errno of the failure.
 int MoveWithoutReplacing(int folder, const std::string& from, const std::string& to) {
   if (renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
@@ -71,6 +79,9 @@ int MoveWithoutReplacing(int folder, const std::string& from, const std::string&
     if (IsFolder(folder, from) && LosesFolderContentsOnRename(folder)) return EPERM;
     return RenameIfFree(folder, from.c_str(), to.c_str());
   }
+  // Another program may have put a file of its own under `from` meanwhile;
+  // the entry then lives on under `to` alone, and that file stays.
+  if (!IsSameEntryOnDisk(folder, from.c_str(), to.c_str())) return 0;
   if (unlinkat(folder, from.c_str(), 0) != 0) {
     const int error = errno;
     unlinkat(folder, to.c_str(), 0);
@@ -106,13 +117,6 @@ bool MayNameAnotherEntry(int folder, const std::string& from, const std::string&
   return false;
 }
 
-bool IsSameEntryOnDisk(int folder, const char* first_name, const char* second_name) {
-  struct stat first {};
-  struct stat second {};
-  return fstatat(folder, first_name, &first, AT_SYMLINK_NOFOLLOW) == 0 &&
-         fstatat(folder, second_name, &second, AT_SYMLINK_NOFOLLOW) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
 
 // Whether `to` names the entry `from` itself in another case. FAT and exFAT
 // through FUSE give each spelling its own inode number; there the folder,
