@@ -36,7 +36,7 @@ CommandRun::CommandRun(QWidget* owner) : owner_(owner) {
 }
 
 CommandRun::~CommandRun() {
-  EntriesDone();
+  StopWatching();
   QApplication::restoreOverrideCursor();
 }
 
@@ -48,7 +48,9 @@ void CommandRun::ShowProgress(int number, int total, std::string_view name) {
 // filtered out meanwhile.
 void CommandRun::HandleEvents() { QApplication::processEvents(); }
 
-void CommandRun::EntriesDone() {
+void CommandRun::EntriesDone() { StopWatching(); }
+
+void CommandRun::StopWatching() {
   window_.reset();
   if (!watching_) return;
   qApp->removeEventFilter(this);

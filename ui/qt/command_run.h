@@ -38,6 +38,8 @@ class CommandRun : public QObject, public CommandRunView {
 
  private:
   void RequestStop();
+  // Closes the progress window and lets the owner's input through again.
+  void StopWatching();
 
   QWidget* owner_;
   std::unique_ptr<CommandProgressWindow> window_;
