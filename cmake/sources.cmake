@@ -65,10 +65,13 @@ set(TALLYFIX_PLATFORM_TEST_SEAM_SOURCES
 set(TALLYFIX_UI_CORE_SOURCES
   ui/core/command_run_policy.cpp
   ui/core/directory_rows.cpp
+  ui/core/drive_rows.cpp
   ui/core/entry_list_model.cpp
   ui/core/main_window_core.cpp
   ui/core/name_batch_worker.cpp
   ui/core/name_order.cpp
+  ui/core/spin_value.cpp
+  ui/core/window_placement.cpp
 )
 
 # The Qt front end. Headers are listed for AUTOMOC.
