@@ -39,7 +39,8 @@ screenshots: build
 	scripts/screenshots $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(PACKAGE_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(LINT_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(PACKAGE_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(LINT_BUILD) $(WINDOWS_BUILD) \
+	  $(WINDOWS32_BUILD)
 
 # Only the program, and only the packages it needs.
 program:
@@ -92,11 +93,15 @@ lint:
 	cmake -S . -B $(LINT_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 	scripts/lint $(LINT_BUILD)
 
-# make windows: the engine, the platform layer and their tests cross-built for
-# 64-bit Windows with mingw-w64 into build-windows, then every test run under
-# wine64 in a Wine prefix of its own, once with the Japanese code page 932
-# and once with the Western code page 1252.
+# make windows: Tallyfix.exe, the engine, the platform layer and their tests
+# cross-built for 64-bit Windows with mingw-w64 into build-windows, then every
+# test run under wine64 in a Wine prefix of its own, once with the Japanese
+# code page 932 and once with the Western code page 1252; then Tallyfix.exe
+# for 32-bit Windows into build-windows32 (Debian's wine64 cannot run it).
 WINDOWS_BUILD ?= build-windows
+WINDOWS32_BUILD ?= build-windows32
+WINDOWS_PROGRAM_ONLY = -DCMAKE_BUILD_TYPE=Release -DTALLYFIX_BUILD_UI=OFF \
+  -DTALLYFIX_BUILD_TESTS=OFF -DTALLYFIX_BUILD_BENCH=OFF
 WINDOWS_GTEST = $(abspath $(WINDOWS_BUILD))/googletest
 
 .PHONY: windows
@@ -108,3 +113,6 @@ windows:
 	  -DTALLYFIX_BUILD_UI=OFF -DTALLYFIX_BUILD_TESTS=ON -DTALLYFIX_BUILD_BENCH=OFF
 	cmake --build $(WINDOWS_BUILD)
 	scripts/wine-tests $(WINDOWS_BUILD)
+	cmake -S . -B $(WINDOWS32_BUILD) -G Ninja \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-i686.cmake $(WINDOWS_PROGRAM_ONLY)
+	cmake --build $(WINDOWS32_BUILD) --target Tallyfix

@@ -106,6 +106,30 @@ set(TALLYFIX_UI_SOURCES
   ui/qt/window_frame.cpp ui/qt/window_frame.h
 )
 
+# The Windows front end on the system's own controls.
+set(TALLYFIX_UI_WIN32_SOURCES
+  ui/win32/application.cpp
+  ui/win32/command_progress_window.cpp
+  ui/win32/command_run.cpp
+  ui/win32/common_controls.cpp
+  ui/win32/dialog_keys.cpp
+  ui/win32/directory_list_box.cpp
+  ui/win32/drive_combo_box.cpp
+  ui/win32/file_list_box.cpp
+  ui/win32/main_window.cpp
+  ui/win32/number_dialog.cpp
+  ui/win32/own_window.cpp
+  ui/win32/reading_wait_cursor.cpp
+  ui/win32/row_painting.cpp
+  ui/win32/services.cpp
+  ui/win32/shell_icons.cpp
+  ui/win32/spin_button.cpp
+  ui/win32/spin_edit.cpp
+  ui/win32/wide_text.cpp
+  ui/win32/window_metrics.cpp
+)
+
 set(TALLYFIX_APP_SOURCES app/main.cpp)
+set(TALLYFIX_WIN32_APP_SOURCES app/main_win32.cpp)
 # The launcher's error box.
 set(TALLYFIX_ERROR_BOX_SOURCES app/error_box_main.cpp)
