@@ -40,7 +40,7 @@ screenshots: build
 
 clean:
 	rm -rf $(BUILD) $(PACKAGE_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(LINT_BUILD) $(WINDOWS_BUILD) \
-	  $(WINDOWS32_BUILD)
+	  $(WINDOWS32_BUILD) $(WINDOWS_PACKAGE)
 
 # Only the program, and only the packages it needs.
 program:
@@ -116,3 +116,22 @@ windows:
 	cmake -S . -B $(WINDOWS32_BUILD) -G Ninja \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-i686.cmake $(WINDOWS_PROGRAM_ONLY)
 	cmake --build $(WINDOWS32_BUILD) --target Tallyfix
+
+# make windows-package: Tallyfix.exe for 64- and 32-bit Windows (the builds of
+# make windows, or program-only ones) packed into build-windows-package:
+# tallyfix-VERSION-win64.zip, tallyfix-VERSION-win32.zip and the per-user
+# installer tallyfix-VERSION-setup.exe (NSIS); then the installer is checked
+# under Wine.
+WINDOWS_PACKAGE ?= build-windows-package
+
+.PHONY: windows-package
+windows-package:
+	@scripts/install-deps --windows-package
+	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
+	  $(if $(wildcard $(WINDOWS_BUILD)/CMakeCache.txt),,$(WINDOWS_PROGRAM_ONLY))
+	cmake --build $(WINDOWS_BUILD) --target Tallyfix
+	cmake -S . -B $(WINDOWS32_BUILD) -G Ninja \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-i686.cmake $(WINDOWS_PROGRAM_ONLY)
+	cmake --build $(WINDOWS32_BUILD) --target Tallyfix
+	scripts/windows-package $(WINDOWS_BUILD) $(WINDOWS32_BUILD) $(WINDOWS_PACKAGE)
+	scripts/check-windows-package $(WINDOWS_PACKAGE) $(WINDOWS_BUILD)
