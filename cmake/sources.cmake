@@ -108,6 +108,7 @@ set(TALLYFIX_UI_SOURCES
 
 # The Windows front end on the system's own controls.
 set(TALLYFIX_UI_WIN32_SOURCES
+  ui/win32/accessible_name.cpp
   ui/win32/application.cpp
   ui/win32/command_progress_window.cpp
   ui/win32/command_run.cpp

@@ -102,6 +102,7 @@ class Win32WindowTest : public testing::Test {
  protected:
   Win32WindowTest() {
     LoadCommonControls();
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     SetCurrentDirectoryA(temp_.path().c_str());
     char entered[MAX_PATH] = {};
     GetCurrentDirectoryA(MAX_PATH, entered);

@@ -32,6 +32,8 @@ int StartShowCommand() {
 
 int RunTallyfix() {
   LoadCommonControls();
+  // For the screen readers' names of the lists and selectors.
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   const Services services = SystemServices();
   // A start directory that cannot be entered leaves the lists on the nearest
   // one above it; one box says why, once the window shows them.

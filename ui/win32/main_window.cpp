@@ -7,6 +7,7 @@
 
 #include "engine/errors.h"
 #include "ui/core/window_placement.h"
+#include "ui/win32/accessible_name.h"
 #include "ui/win32/command_run.h"
 #include "ui/win32/dialog_keys.h"
 #include "ui/win32/number_dialog.h"
@@ -78,6 +79,10 @@ TForm1::TForm1(const Services& services)
   Label1 = MakeChild(Handle(), L"STATIC", L"Tallyfix ver2.0", SS_LEFT | SS_NOPREFIX, -1);
   Label2 = MakeChild(Handle(), L"STATIC", L"© Tallyfix 開発チーム", SS_LEFT | SS_NOPREFIX, -1);
   Layout(dpi_);
+  NameForScreenReaders(FileListBox1->Handle(), L"名前を変える項目");
+  NameForScreenReaders(DirectoryListBox1->Handle(), L"フォルダー一覧");
+  NameForScreenReaders(DriveComboBox1->Handle(), L"ドライブ");
+  NameForScreenReaders(ComboBox1, L"表示する種類");
 
   DriveComboBox1->SetOnChange([this] { DriveComboBox1Change(); });
   DirectoryListBox1->SetOnChange([this] { DirectoryListBox1Change(); });

@@ -34,6 +34,24 @@ HWND MainWindowOf(DWORD process) {
   return nullptr;
 }
 
+// Ends the program if a failed check left it running.
+class StartedProgram {
+ public:
+  explicit StartedProgram(const PROCESS_INFORMATION& process) : process_(process) {}
+  ~StartedProgram() {
+    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+      TerminateProcess(process_.hProcess, 1);
+    }
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+  }
+  StartedProgram(const StartedProgram&) = delete;
+  StartedProgram& operator=(const StartedProgram&) = delete;
+
+ private:
+  PROCESS_INFORMATION process_;
+};
+
 TEST(ProgramWin32Test, StartsShowingForm1ListingItsFolderAndEndsByTheCloseBox) {
   const Win32TempDir folder;
   WriteFileBytes(folder / "a.txt", "a");
@@ -45,6 +63,7 @@ TEST(ProgramWin32Test, StartsShowingForm1ListingItsFolderAndEndsByTheCloseBox) {
   ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                              Wide(folder.path()).c_str(), &start, &process))
       << "cannot start " << TALLYFIX_PROGRAM;
+  const StartedProgram started(process);
   const HWND form = MainWindowOf(process.dwProcessId);
   ASSERT_NE(form, nullptr);
 
@@ -67,9 +86,6 @@ TEST(ProgramWin32Test, StartsShowingForm1ListingItsFolderAndEndsByTheCloseBox) {
   DWORD exit_code = 1;
   GetExitCodeProcess(process.hProcess, &exit_code);
   EXPECT_EQ(exit_code, 0u);
-  if (exit_code == STILL_ACTIVE) TerminateProcess(process.hProcess, 1);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
 }
 
 }  // namespace
