@@ -16,9 +16,9 @@ HICON StockIcon(SHSTOCKICONID id, const wchar_t* like_name, DWORD like_attribute
   SHSTOCKICONINFO stock{};
   stock.cbSize = sizeof stock;
   HICON icon = nullptr;
-  if (SUCCEEDED(SHGetStockIconInfo(id, SHGSI_ICON | SHGSI_SMALLICON, &stock))) {
-    icon = stock.hIcon;
-  } else {
+  // Wine answers success and gives no icon.
+  if (SUCCEEDED(SHGetStockIconInfo(id, SHGSI_ICON | SHGSI_SMALLICON, &stock))) icon = stock.hIcon;
+  if (icon == nullptr) {
     SHFILEINFOW like{};
     if (SHGetFileInfoW(like_name, like_attributes, &like, sizeof like,
                        SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES | like_flags) != 0) {

@@ -10,6 +10,7 @@
 #include "support/win32_window_fixture.h"
 #include "ui/win32/command_run.h"
 #include "ui/win32/dialog_keys.h"
+#include "ui/win32/shell_icons.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_metrics.h"
@@ -240,6 +241,25 @@ TEST_F(MainWindowWin32Test, FolderModeListsSubdirectoriesAndFileModeFilesAgain) 
   SendMessageW(form_->ComboBox1, WM_KEYDOWN, VK_UP, 0);
   EXPECT_THAT(Entries(), ElementsAre("file.txt"));
   EXPECT_EQ(form_->Core().file_all_read_runs(), reads_before + 2);
+}
+
+TEST_F(MainWindowWin32Test, FileRowsShowTheSystemsIconsFolderRowsNone) {
+  Write("notes.txt");
+  Write("SETUP.EXE");
+  MakeFolder("sub");
+  Open();
+  ASSERT_THAT(Entries(), ElementsAre("notes.txt", "SETUP.EXE"));
+  EXPECT_EQ(form_->FileListBox1->RowIcon(0), EntryIcon::kFile);
+  EXPECT_EQ(form_->FileListBox1->RowIcon(1), EntryIcon::kExecutable);
+  EXPECT_NE(EntryIconImage(EntryIcon::kFile), nullptr);
+  EXPECT_NE(EntryIconImage(EntryIcon::kExecutable), nullptr);
+  EXPECT_NE(EntryIconImage(EntryIcon::kFile), EntryIconImage(EntryIcon::kExecutable));
+  EXPECT_NE(FolderIconImage(FolderIcon::kClosed), nullptr);
+  EXPECT_NE(DriveIconImage(platform::DriveType::kFixed), nullptr);
+
+  SendMessageW(form_->ComboBox1, WM_KEYDOWN, VK_DOWN, 0);
+  ASSERT_THAT(Entries(), ElementsAre("sub"));
+  EXPECT_EQ(form_->FileListBox1->RowIcon(0), EntryIcon::kNone);
 }
 
 TEST_F(MainWindowWin32Test, OpeningRowsMovesTheListsAndTheOwnRowDoesNothing) {
