@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "support/win32_window_fixture.h"
 #include "ui/core/window_placement.h"
@@ -134,6 +135,25 @@ TEST_F(NumberDialogWin32Test, HeldSpinButtonStepsAt400ThenEvery100MsOnlyWithTheP
   EXPECT_THAT(texts, ElementsAre(L"5", L"6", L"6", L"7", L"8", L"8"));
   EXPECT_THAT(started, ElementsAre(400u, 100u, 100u, 100u, 400u));
   EXPECT_EQ(WorkFolder(), std::set<std::string>{"photo13.jpg"});
+}
+
+TEST_F(NumberDialogWin32Test, TabWalksFieldAndOkWhereEnterPressesIt) {
+  std::vector<HWND> focus;
+  RunWithDialog(
+      [&] {
+        SendMessageW(Field(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"3"));
+        for (int step = 0; step < 2; ++step) {
+          MSG tab{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+          IsDialogMessageW(dialog_->Handle(), &tab);
+          focus.push_back(GetFocus());
+        }
+        SetFocus(dialog_->Button1);
+        MSG enter{dialog_->Button1, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+        IsDialogMessageW(dialog_->Handle(), &enter);
+      },
+      false);
+  EXPECT_THAT(focus, ElementsAre(dialog_->Button1, Field()));
+  EXPECT_EQ(WorkFolder(), std::set<std::string>{"photo08.jpg"});
 }
 
 TEST_F(NumberDialogWin32Test, TheCloseBoxRunsTheCommandAsOkDoes) {
