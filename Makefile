@@ -135,3 +135,14 @@ windows-package:
 	cmake --build $(WINDOWS32_BUILD) --target Tallyfix
 	scripts/windows-package $(WINDOWS_BUILD) $(WINDOWS32_BUILD) $(WINDOWS_PACKAGE)
 	scripts/check-windows-package $(WINDOWS_PACKAGE) $(WINDOWS_BUILD)
+
+# make bench-windows: the Windows entry list's fill of 100,000 files (a
+# quarter Japanese names) in the real window beside a bare FindFirstFileA
+# loop, under Wine with code page 932; fails when the median ratio passes 2.0.
+.PHONY: bench-windows
+bench-windows:
+	@scripts/install-deps --windows
+	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
+	  $(if $(wildcard $(WINDOWS_BUILD)/CMakeCache.txt),,$(WINDOWS_PROGRAM_ONLY))
+	cmake --build $(WINDOWS_BUILD) --target fill_win32
+	scripts/wine-bench $(WINDOWS_BUILD)
