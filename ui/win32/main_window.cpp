@@ -76,8 +76,10 @@ TForm1::TForm1(const Services& services)
                         WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS, kComboBox1Id);
   SendMessageW(ComboBox1, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"File"));
   SendMessageW(ComboBox1, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Folder"));
-  Label1 = MakeChild(Handle(), L"STATIC", L"Tallyfix ver2.0", SS_LEFT | SS_NOPREFIX, -1);
-  Label2 = MakeChild(Handle(), L"STATIC", L"© Tallyfix 開発チーム", SS_LEFT | SS_NOPREFIX, -1);
+  // Labels cut a caption too wide for a substituted font, never wrap it away.
+  Label1 = MakeChild(Handle(), L"STATIC", L"Tallyfix ver2.0", SS_LEFTNOWORDWRAP | SS_NOPREFIX, -1);
+  Label2 =
+      MakeChild(Handle(), L"STATIC", L"© Tallyfix 開発チーム", SS_LEFTNOWORDWRAP | SS_NOPREFIX, -1);
   Layout(dpi_);
   NameForScreenReaders(FileListBox1->Handle(), L"名前を変える項目");
   NameForScreenReaders(DirectoryListBox1->Handle(), L"フォルダー一覧");
