@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   const std::string folder = argv[1];
   const int files = argc > 2 ? std::atoi(argv[2]) : 100000;
   const int rounds = argc > 3 ? std::atoi(argv[3]) : 7;
-  Fill(folder, files);
+  if (BareLoop(folder) < files) Fill(folder, files);
 
   tallyfix::LoadCommonControls();
   SetCurrentDirectoryA(folder.c_str());
