@@ -39,7 +39,8 @@ screenshots: build
 	scripts/screenshots $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(PACKAGE_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(LINT_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(PACKAGE_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(LINT_BUILD) $(WINDOWS_BUILD) \
+	  $(WINDOWS32_BUILD) $(WINDOWS_PACKAGE)
 
 # Only the program, and only the packages it needs.
 program:
@@ -92,11 +93,15 @@ lint:
 	cmake -S . -B $(LINT_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 	scripts/lint $(LINT_BUILD)
 
-# make windows: the engine, the platform layer and their tests cross-built for
-# 64-bit Windows with mingw-w64 into build-windows, then every test run under
-# wine64 in a Wine prefix of its own, once with the Japanese code page 932
-# and once with the Western code page 1252.
+# make windows: Tallyfix.exe, the engine, the platform layer and their tests
+# cross-built for 64-bit Windows with mingw-w64 into build-windows, then every
+# test run under wine64 in a Wine prefix of its own, once with the Japanese
+# code page 932 and once with the Western code page 1252; then Tallyfix.exe
+# for 32-bit Windows into build-windows32 (Debian's wine64 cannot run it).
 WINDOWS_BUILD ?= build-windows
+WINDOWS32_BUILD ?= build-windows32
+WINDOWS_PROGRAM_ONLY = -DCMAKE_BUILD_TYPE=Release -DTALLYFIX_BUILD_UI=OFF \
+  -DTALLYFIX_BUILD_TESTS=OFF -DTALLYFIX_BUILD_BENCH=OFF
 WINDOWS_GTEST = $(abspath $(WINDOWS_BUILD))/googletest
 
 .PHONY: windows
@@ -108,3 +113,36 @@ windows:
 	  -DTALLYFIX_BUILD_UI=OFF -DTALLYFIX_BUILD_TESTS=ON -DTALLYFIX_BUILD_BENCH=OFF
 	cmake --build $(WINDOWS_BUILD)
 	scripts/wine-tests $(WINDOWS_BUILD)
+	cmake -S . -B $(WINDOWS32_BUILD) -G Ninja \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-i686.cmake $(WINDOWS_PROGRAM_ONLY)
+	cmake --build $(WINDOWS32_BUILD) --target Tallyfix
+
+# make windows-package: Tallyfix.exe for 64- and 32-bit Windows (the builds of
+# make windows, or program-only ones) packed into build-windows-package:
+# tallyfix-VERSION-win64.zip, tallyfix-VERSION-win32.zip and the per-user
+# installer tallyfix-VERSION-setup.exe (NSIS); then the installer is checked
+# under Wine.
+WINDOWS_PACKAGE ?= build-windows-package
+
+.PHONY: windows-package
+windows-package:
+	@scripts/install-deps --windows-package
+	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
+	  $(if $(wildcard $(WINDOWS_BUILD)/CMakeCache.txt),,$(WINDOWS_PROGRAM_ONLY))
+	cmake --build $(WINDOWS_BUILD) --target Tallyfix
+	cmake -S . -B $(WINDOWS32_BUILD) -G Ninja \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-i686.cmake $(WINDOWS_PROGRAM_ONLY)
+	cmake --build $(WINDOWS32_BUILD) --target Tallyfix
+	scripts/windows-package $(WINDOWS_BUILD) $(WINDOWS32_BUILD) $(WINDOWS_PACKAGE)
+	scripts/check-windows-package $(WINDOWS_PACKAGE) $(WINDOWS_BUILD)
+
+# make bench-windows: the Windows entry list's fill of 100,000 files (a
+# quarter Japanese names) in the real window beside a bare FindFirstFileA
+# loop, under Wine with code page 932; fails when the median ratio passes 2.0.
+.PHONY: bench-windows
+bench-windows:
+	@scripts/install-deps --windows
+	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
+	  $(if $(wildcard $(WINDOWS_BUILD)/CMakeCache.txt),,$(WINDOWS_PROGRAM_ONLY))
+	cmake --build $(WINDOWS_BUILD) --target fill_win32
+	scripts/wine-bench $(WINDOWS_BUILD)

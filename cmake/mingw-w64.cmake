@@ -1,10 +1,14 @@
-# Cross-building the engine for 64-bit Windows with Debian's mingw-w64 (POSIX
-# threads, which std::thread and GoogleTest need). Programs built with it run
-# under wine64 when one is found, so CTest can run the tests here.
+# Cross-building for 64-bit Windows with Debian's mingw-w64 (POSIX threads,
+# which std::thread and GoogleTest need); mingw-w64-i686.cmake sets the
+# 32-bit compiler first. Programs built with it run under Wine when its
+# loader for the width is found, so CTest can run the tests here.
+if(NOT TALLYFIX_MINGW_PREFIX)
+  set(TALLYFIX_MINGW_PREFIX x86_64-w64-mingw32)
+  set(TALLYFIX_MINGW_PROCESSOR x86_64)
+endif()
 set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_SYSTEM_PROCESSOR ${TALLYFIX_MINGW_PROCESSOR})
 
-set(TALLYFIX_MINGW_PREFIX x86_64-w64-mingw32)
 set(CMAKE_C_COMPILER ${TALLYFIX_MINGW_PREFIX}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${TALLYFIX_MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${TALLYFIX_MINGW_PREFIX}-windres)
@@ -22,8 +26,13 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 # "text" + std::string at -O2 (GCC bug 105329, fixed in GCC 13).
 set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
 
-find_program(TALLYFIX_WINE64 NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
-find_program(TALLYFIX_WINE64 NAMES wine64)
-if(TALLYFIX_WINE64)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${TALLYFIX_WINE64})
+if(TALLYFIX_MINGW_PROCESSOR STREQUAL "x86_64")
+  find_program(TALLYFIX_WINE NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
+  find_program(TALLYFIX_WINE NAMES wine64)
+else()
+  # Debian's 32-bit loader (package wine32); /usr/bin/wine only chooses one.
+  find_program(TALLYFIX_WINE NAMES wine PATHS /usr/lib/wine NO_DEFAULT_PATH)
+endif()
+if(TALLYFIX_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${TALLYFIX_WINE})
 endif()

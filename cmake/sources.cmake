@@ -59,10 +59,13 @@ endif()
 set(TALLYFIX_UI_CORE_SOURCES
   ui/core/command_run_policy.cpp
   ui/core/directory_rows.cpp
+  ui/core/drive_rows.cpp
   ui/core/entry_list_model.cpp
   ui/core/main_window_core.cpp
   ui/core/name_batch_worker.cpp
   ui/core/name_order.cpp
+  ui/core/spin_value.cpp
+  ui/core/window_placement.cpp
 )
 
 # The Qt front end. Headers are listed for AUTOMOC.
@@ -97,6 +100,31 @@ set(TALLYFIX_UI_SOURCES
   ui/qt/window_frame.cpp ui/qt/window_frame.h
 )
 
+# The Windows front end on the system's own controls.
+set(TALLYFIX_UI_WIN32_SOURCES
+  ui/win32/accessible_name.cpp
+  ui/win32/application.cpp
+  ui/win32/command_progress_window.cpp
+  ui/win32/command_run.cpp
+  ui/win32/common_controls.cpp
+  ui/win32/dialog_keys.cpp
+  ui/win32/directory_list_box.cpp
+  ui/win32/drive_combo_box.cpp
+  ui/win32/file_list_box.cpp
+  ui/win32/main_window.cpp
+  ui/win32/number_dialog.cpp
+  ui/win32/own_window.cpp
+  ui/win32/reading_wait_cursor.cpp
+  ui/win32/row_painting.cpp
+  ui/win32/services.cpp
+  ui/win32/shell_icons.cpp
+  ui/win32/spin_button.cpp
+  ui/win32/spin_edit.cpp
+  ui/win32/wide_text.cpp
+  ui/win32/window_metrics.cpp
+)
+
 set(TALLYFIX_APP_SOURCES app/main.cpp)
+set(TALLYFIX_WIN32_APP_SOURCES app/main_win32.cpp)
 # The launcher's error box.
 set(TALLYFIX_ERROR_BOX_SOURCES app/error_box_main.cpp)

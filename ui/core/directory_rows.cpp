@@ -1,6 +1,7 @@
 #include "ui/core/directory_rows.h"
 
 #include "engine/path.h"
+#include "engine/shown_directory.h"
 #include "ui/core/name_order.h"
 
 namespace tallyfix {
@@ -31,6 +32,14 @@ std::vector<DirectoryRow> DirectoryRows(const std::string& directory,
     rows.push_back({name, FolderIcon::kClosed, kLevelIndent * (separators + 1) + kIconMargin});
   }
   return rows;
+}
+
+std::string RowTarget(const ShownDirectory& directory, const std::vector<DirectoryRow>& rows,
+                      int row) {
+  const int levels = LevelCount(directory.Path());
+  if (row < 0 || row >= static_cast<int>(rows.size()) || row == levels - 1) return {};
+  if (row < levels) return directory.LevelPath(row);
+  return directory.SubdirectoryPath(rows[static_cast<std::size_t>(row)].name);
 }
 
 std::vector<std::string> SortedForDisplay(std::vector<std::string> names) {

@@ -8,6 +8,8 @@
 
 namespace tallyfix {
 
+class ShownDirectory;
+
 enum class FolderIcon { kOpen, kCurrent, kClosed };
 
 struct DirectoryRow {
@@ -24,6 +26,12 @@ std::vector<DirectoryRow> DirectoryRows(const std::string& directory,
 
 // How many rows of DirectoryRows are levels.
 int LevelCount(const std::string& directory);
+
+// The directory that opening row of rows (DirectoryRows of directory's path)
+// enters: the level's path for a row above it, the subdirectory's path for a
+// subdirectory row; empty for its own row and for a row that is not there.
+std::string RowTarget(const ShownDirectory& directory, const std::vector<DirectoryRow>& rows,
+                      int row);
 
 // Subdirectory names in the order the list shows them: the system's string
 // order, ignoring case.

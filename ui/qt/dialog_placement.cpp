@@ -1,25 +1,28 @@
 #include "ui/qt/dialog_placement.h"
 
-#include <algorithm>
+#include "ui/core/window_placement.h"
 
 namespace tallyfix {
+namespace {
+
+ScreenRect ToCore(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
+
+QPoint ToQt(const ScreenPoint& point) { return QPoint(point.x, point.y); }
+
+}  // namespace
 
 QPoint CentredOn(const QRect& screen, const QSize& outer) {
-  return screen.topLeft() + QPoint(std::max(0, (screen.width() - outer.width()) / 2),
-                                   std::max(0, (screen.height() - outer.height()) / 2));
+  return ToQt(CentredOn(ToCore(screen), outer.width(), outer.height()));
 }
 
 QPoint CarriedOnto(const QPoint& last, const QRect& last_screen, const QRect& screen,
                    const QSize& outer) {
-  if (screen == last_screen) return last;
-  const QPoint moved = screen.topLeft() + (last - last_screen.topLeft());
-  return QPoint(std::min(moved.x(), screen.x() + screen.width() - outer.width()),
-                std::min(moved.y(), screen.y() + screen.height() - outer.height()));
+  return ToQt(CarriedOnto(ScreenPoint{last.x(), last.y()}, ToCore(last_screen), ToCore(screen),
+                          outer.width(), outer.height()));
 }
 
 QPoint KeptInside(const QRect& area, const QRect& outer) {
-  return QPoint(std::max(area.x(), std::min(outer.x(), area.x() + area.width() - outer.width())),
-                std::max(area.y(), std::min(outer.y(), area.y() + area.height() - outer.height())));
+  return ToQt(KeptInside(ToCore(area), ToCore(outer)));
 }
 
 }  // namespace tallyfix

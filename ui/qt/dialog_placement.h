@@ -1,5 +1,4 @@
-// Where the windows open: a dialog centred the first time, then where it was
-// left; every window inside the screen's available area.
+// Where the windows open, in Qt's geometry; the rules are ui/core's.
 #ifndef TALLYFIX_UI_QT_DIALOG_PLACEMENT_H_
 #define TALLYFIX_UI_QT_DIALOG_PLACEMENT_H_
 

@@ -92,10 +92,9 @@ void TDirectoryListBox::Rebuild() {
 }
 
 void TDirectoryListBox::OpenRow(int row) {
-  const int levels = LevelCount(Directory());
-  if (row < 0 || row >= rows_->rowCount() || row == levels - 1) return;
-  directory_.Enter(row < levels ? directory_.LevelPath(row)
-                                : directory_.SubdirectoryPath(rows_->Row(row).name));
+  const std::string target = RowTarget(directory_, rows_->Rows(), row);
+  if (target.empty()) return;
+  directory_.Enter(target);
   Rebuild();
 }
 

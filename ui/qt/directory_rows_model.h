@@ -19,6 +19,7 @@ class DirectoryRowsModel : public QAbstractListModel {
 
   void SetRows(std::vector<DirectoryRow> rows);
   const DirectoryRow& Row(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+  const std::vector<DirectoryRow>& Rows() const { return rows_; }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;

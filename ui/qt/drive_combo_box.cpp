@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/case_commands.h"
 #include "engine/shown_directory.h"
+#include "ui/core/drive_rows.h"
 #include "ui/qt/display_name.h"
 #include "ui/qt/error_box.h"
 #include "ui/qt/row_background.h"
@@ -25,28 +25,6 @@ constexpr int kIconWidth = 16;
 constexpr int kIconHeight = 11;
 constexpr int kTextGap = 6;
 constexpr int kDriveTypeRole = Qt::UserRole;
-
-QString Lowered(const std::string& bytes) {
-  return DisplayName(MapCase(bytes, CaseTarget::kLower));
-}
-
-// The mount point stands where a drive letter would.
-QString DriveRowText(const platform::Drive& drive) {
-  QString mount_point = DisplayName(drive.mount_point);
-  const QString bracketed_label = QStringLiteral("[") + Lowered(drive.label) + QStringLiteral("]");
-  switch (drive.type) {
-    case platform::DriveType::kRemovable:
-      return mount_point;
-    case platform::DriveType::kNetwork:
-      return mount_point + QStringLiteral(" ") +
-             (drive.connection.empty() ? bracketed_label : Lowered(drive.connection));
-    case platform::DriveType::kFixed:
-    case platform::DriveType::kCdRom:
-    case platform::DriveType::kRamDisk:
-      break;
-  }
-  return mount_point + QStringLiteral(" ") + bracketed_label;
-}
 
 QIcon DriveIcon(const QStyle& style, platform::DriveType type) {
   switch (type) {
@@ -107,14 +85,14 @@ class DriveRowDelegate : public QStyledItemDelegate {
 }  // namespace
 
 TDriveComboBox::TDriveComboBox(const ShownDirectory& directory, QWidget* parent)
-    : QComboBox(parent), source_(directory.Drives()), drive_(directory.Drive()) {
+    : QComboBox(parent), source_(directory.Drives()), selection_(directory.Drive()) {
   setEditable(false);
   setItemDelegate(new DriveRowDelegate(this));
   connect(this, &QComboBox::activated, this,
           [this](int row) { RunGuarded([this, row] { PickRow(row); }); });
 }
 
-const std::string& TDriveComboBox::Drive() const { return drive_; }
+const std::string& TDriveComboBox::Drive() const { return selection_.Drive(); }
 
 void TDriveComboBox::SetOnChange(std::function<void()> on_change) {
   on_change_ = std::move(on_change);
@@ -143,24 +121,15 @@ void TDriveComboBox::paintEvent(QPaintEvent*) {
 }
 
 void TDriveComboBox::CreateRows() {
-  drives_ = source_.Drives();
-  for (const platform::Drive& drive : drives_) {
-    addItem(DriveRowText(drive), static_cast<int>(drive.type));
+  const int own = selection_.BuildRows(source_);
+  for (const platform::Drive& drive : selection_.Rows()) {
+    addItem(DisplayName(DriveRowText(drive)), static_cast<int>(drive.type));
   }
-  const auto own = std::find_if(drives_.begin(), drives_.end(), [this](const platform::Drive& d) {
-    return d.mount_point == drive_;
-  });
-  setCurrentIndex(own == drives_.end() ? -1 : static_cast<int>(own - drives_.begin()));
+  setCurrentIndex(own);
 }
 
 void TDriveComboBox::PickRow(int row) {
-  if (row < 0 || row >= static_cast<int>(drives_.size())) return;
-  const std::string& picked = drives_[static_cast<std::size_t>(row)].mount_point;
-  if (picked != drive_) {
-    drive_ = picked;
-    RaiseChange();
-  }
-  RaiseChange();
+  for (int events = selection_.Pick(row); events > 0; --events) RaiseChange();
 }
 
 void TDriveComboBox::RaiseChange() {

@@ -5,9 +5,9 @@
 #include <QComboBox>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "platform/drives.h"
+#include "ui/core/drive_rows.h"
 
 class QPaintEvent;
 class QShowEvent;
@@ -40,8 +40,7 @@ class TDriveComboBox : public QComboBox {
   void RaiseChange();
 
   const platform::DriveSource& source_;
-  std::vector<platform::Drive> drives_;
-  std::string drive_;
+  DriveSelection selection_;
   bool created_ = false;
   std::function<void()> on_change_;
 };

@@ -6,10 +6,8 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <algorithm>
-#include <limits>
 
-#include "engine/errors.h"
-#include "engine/integer_conversion.h"
+#include "ui/core/spin_value.h"
 #include "ui/qt/spin_edit_accessible.h"
 #include "ui/qt/window_font.h"
 
@@ -103,19 +101,10 @@ void TSpinEdit::resizeEvent(QResizeEvent* event) {
                             inner_height - inner_height / 2);
 }
 
-std::int32_t TSpinEdit::Value() const {
-  try {
-    return StrToInt(text().toStdString());
-  } catch (const ConversionError&) {
-    return 0;
-  }
-}
+std::int32_t TSpinEdit::Value() const { return SpinValue(text().toStdString()); }
 
 void TSpinEdit::StepBy(std::int32_t delta) {
-  const std::int64_t value = std::clamp<std::int64_t>(std::int64_t{Value()} + delta,
-                                                      std::numeric_limits<std::int32_t>::min(),
-                                                      std::numeric_limits<std::int32_t>::max());
-  setText(QString::number(value));
+  setText(QString::fromStdString(SteppedText(text().toStdString(), delta)));
 }
 
 }  // namespace tallyfix

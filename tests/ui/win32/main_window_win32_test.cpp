@@ -1,0 +1,384 @@
+// Form1 on the system's own controls, driven with the messages a user's
+// actions send, on real temporary folders.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/win32_window_fixture.h"
+#include "ui/win32/command_run.h"
+#include "ui/win32/dialog_keys.h"
+#include "ui/win32/shell_icons.h"
+#include "ui/win32/main_window.h"
+#include "ui/win32/wide_text.h"
+#include "ui/win32/window_metrics.h"
+
+namespace tallyfix::win32_test {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+using MainWindowWin32Test = Win32WindowTest;
+
+TEST_F(MainWindowWin32Test, StartsInFileModeListingTheStartDirectory) {
+  Write("b.txt");
+  Write("a.txt");
+  MakeFolder("sub");
+  Open();
+
+  EXPECT_EQ(SendMessageW(form_->ComboBox1, CB_GETCURSEL, 0, 0), 0);
+  EXPECT_EQ(WindowText(form_->ComboBox1), L"File");
+  EXPECT_EQ(form_->Core().drive_change_runs(), 1);
+  EXPECT_EQ(form_->Core().file_all_read_runs(), 1);
+  EXPECT_THAT(Entries(), ElementsAre("a.txt", "b.txt"));
+  EXPECT_EQ(form_->DirectoryListBox1->Directory(), root_);
+  EXPECT_THAT(DirectoryRows(), Contains("sub"));
+  EXPECT_EQ(SendMessageW(form_->DirectoryListBox1->Handle(), LB_GETCURSEL, 0, 0),
+            RowOf(DirectoryRows(), "sub") - 1);
+  EXPECT_EQ(form_->DriveComboBox1->Drive(), root_);
+  EXPECT_EQ(GetFocus(), form_->PMBtn);
+  EXPECT_FALSE(IsWindowVisible(dialog_->Handle()));
+}
+
+TEST_F(MainWindowWin32Test, OpensAtItsDesignedPlaceAndSizeWithItsCaptionsInAnyCodePage) {
+  Open();
+  const int dpi = WindowDpi(form_->Handle());
+  RECT outer{};
+  GetWindowRect(form_->Handle(), &outer);
+  EXPECT_EQ(outer.left, Scaled(285, dpi));
+  EXPECT_EQ(outer.top, Scaled(165, dpi));
+  EXPECT_EQ(outer.right - outer.left, Scaled(394, dpi));
+  EXPECT_EQ(outer.bottom - outer.top, Scaled(276, dpi));
+  EXPECT_EQ(WindowText(form_->Handle()), L"Tallyfix");
+
+  struct Control {
+    HWND window;
+    std::wstring caption;
+    RECT designed;  // left, top, width, height
+  };
+  const std::vector<Control> controls = {
+      {form_->PMBtn, L"数値加減", {152, 197, 65, 25}},
+      // A list box's text is its name for screen readers; it never shows.
+      {form_->FileListBox1->Handle(), L"名前を変える項目", {200, 32, 177, 153}},
+      {form_->DirectoryListBox1->Handle(), L"フォルダー一覧", {8, 32, 177, 153}},
+      {form_->UpperBtn, L"小→大文字", {8, 197, 65, 25}},
+      {form_->LowerBtn, L"大→小文字", {80, 197, 65, 25}},
+      {form_->Label1, L"Tallyfix ver2.0", {234, 195, 133, 16}},
+      {form_->Label2, L"© Tallyfix 開発チーム", {226, 211, 145, 12}},
+  };
+  for (const Control& control : controls) {
+    RECT at{};
+    GetWindowRect(control.window, &at);
+    MapWindowPoints(nullptr, form_->Handle(), reinterpret_cast<POINT*>(&at), 2);
+    EXPECT_EQ(at.left, Scaled(control.designed.left, dpi)) << WindowText(control.window);
+    EXPECT_EQ(at.top, Scaled(control.designed.top, dpi)) << WindowText(control.window);
+    EXPECT_EQ(at.right - at.left, Scaled(control.designed.right, dpi));
+    EXPECT_EQ(at.bottom - at.top, Scaled(control.designed.bottom, dpi));
+    EXPECT_EQ(WindowText(control.window), control.caption);
+  }
+
+  wchar_t text[32] = {};
+  GetMenuStringW(form_->MainMenu1, 0, text, 32, MF_BYPOSITION);
+  EXPECT_EQ(std::wstring(text), L"ファイル(&F)");
+  GetMenuStringW(form_->File1, TForm1::Exit1, text, 32, MF_BYCOMMAND);
+  EXPECT_EQ(std::wstring(text), L"終了(&X)");
+  const LONG_PTR list_style = GetWindowLongPtrW(form_->FileListBox1->Handle(), GWL_STYLE);
+  EXPECT_NE(list_style & LBS_EXTENDEDSEL, 0);
+  EXPECT_NE(list_style & LBS_NODATA, 0);
+}
+
+TEST_F(MainWindowWin32Test, TabWalksTheControlsInOrder) {
+  Open();
+  const std::vector<HWND> order = {form_->PMBtn,
+                                   form_->FileListBox1->Handle(),
+                                   form_->DirectoryListBox1->Handle(),
+                                   form_->DriveComboBox1->Handle(),
+                                   form_->UpperBtn,
+                                   form_->LowerBtn,
+                                   form_->ComboBox1,
+                                   form_->PMBtn};
+  SetFocus(order.front());
+  for (std::size_t step = 1; step < order.size(); ++step) {
+    MSG tab{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    EXPECT_TRUE(TranslateDialogKey(form_->Handle(), tab));
+    EXPECT_EQ(GetFocus(), order[step]) << "after tab " << step;
+  }
+}
+
+TEST_F(MainWindowWin32Test, ClicksSelectOneShiftClicksARangeAndCtrlClicksToggleOne) {
+  for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) Write(name);
+  Open();
+  const HWND list = form_->FileListBox1->Handle();
+  ClickRow(list, 1);
+  EXPECT_THAT(SelectedEntries(), ElementsAre("b.txt"));
+  ClickRow(list, 3, MK_SHIFT);
+  EXPECT_THAT(SelectedEntries(), ElementsAre("b.txt", "c.txt", "d.txt"));
+  ClickRow(list, 2, MK_CONTROL);
+  EXPECT_THAT(SelectedEntries(), ElementsAre("b.txt", "d.txt"));
+  ClickRow(list, 0);
+  EXPECT_THAT(SelectedEntries(), ElementsAre("a.txt"));
+}
+
+struct CaseCase {
+  const char* what;
+  bool upper;
+  std::vector<std::string> selected;
+  std::vector<std::string> after;
+};
+
+class CaseCommandWin32Test : public Win32WindowTest,
+                             public testing::WithParamInterface<CaseCase> {};
+
+TEST_P(CaseCommandWin32Test, RenamesTheSelectionAndRefreshesBothLists) {
+  for (const char* name : {"readme.txt", "Photo.JPG", "keep.Txt"}) Write(name);
+  Open();
+  for (const std::string& name : GetParam().selected) Select(name);
+  const int reads_before = form_->Core().file_all_read_runs();
+
+  Click(GetParam().upper ? form_->UpperBtn : form_->LowerBtn);
+
+  EXPECT_EQ(StoredNames(root_),
+            std::set<std::string>(GetParam().after.begin(), GetParam().after.end()));
+  EXPECT_EQ(form_->Core().file_all_read_runs(), reads_before + 2);
+  EXPECT_THAT(SelectedEntries(), IsEmpty());
+  EXPECT_EQ(Entries().size(), 3u);
+  EXPECT_THAT(error_box_.texts, IsEmpty());
+  EXPECT_EQ(form_->RunningCommand(), nullptr);
+  EXPECT_NE(GetCursor(), LoadCursorW(nullptr, IDC_WAIT));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, CaseCommandWin32Test,
+    testing::Values(
+        CaseCase{
+            "Upper", true, {"readme.txt", "Photo.JPG"}, {"README.TXT", "PHOTO.JPG", "keep.Txt"}},
+        CaseCase{
+            "Lower", false, {"Photo.JPG", "keep.Txt"}, {"readme.txt", "photo.jpg", "keep.txt"}},
+        CaseCase{"NothingSelected", true, {}, {"readme.txt", "Photo.JPG", "keep.Txt"}}),
+    [](const testing::TestParamInfo<CaseCase>& case_info) {
+      return std::string(case_info.param.what);
+    });
+
+TEST_F(MainWindowWin32Test, RenumberCopiesTheSelectedFilesIntoTheWorkFolder) {
+  Write("photo01.jpg", "one");
+  Write("photo02.jpg", "two");
+  Write("other9.txt", "other");
+  Open();
+  Select("photo01.jpg");
+  Select("photo02.jpg");
+  const int reads_before = form_->Core().file_all_read_runs();
+
+  Renumber(L"10");
+
+  EXPECT_THAT(error_box_.texts, IsEmpty());
+  EXPECT_EQ(StoredNames(At("temp")), (std::set<std::string>{"photo11.jpg", "photo12.jpg"}));
+  EXPECT_EQ(ReadFileBytes(At("temp\\photo11.jpg")), "one");
+  EXPECT_EQ(ReadFileBytes(At("temp\\photo12.jpg")), "two");
+  EXPECT_EQ(ReadFileBytes(At("photo01.jpg")), "one");
+  EXPECT_THAT(DirectoryRows(), Contains("temp"));
+  EXPECT_THAT(Entries(), ElementsAre("other9.txt", "photo01.jpg", "photo02.jpg"));
+  EXPECT_EQ(form_->Core().file_all_read_runs(), reads_before + 2);
+  EXPECT_FALSE(IsWindowVisible(dialog_->Handle()));
+  EXPECT_TRUE(IsWindowEnabled(form_->Handle()));
+}
+
+TEST_F(MainWindowWin32Test, RenumberWithNothingSelectedStillOpensTheDialogAndMakesTheWorkFolder) {
+  Write("a1.txt");
+  Open();
+  bool dialog_shown = false;
+  bool owner_disabled = false;
+  probe_.Post([&] {
+    dialog_shown = IsWindowVisible(dialog_->Handle()) != FALSE;
+    owner_disabled = IsWindowEnabled(form_->Handle()) == FALSE;
+  });
+  const int reads_before = form_->Core().file_all_read_runs();
+  Renumber(L"");
+
+  EXPECT_TRUE(dialog_shown);
+  EXPECT_TRUE(owner_disabled);
+  EXPECT_EQ(GetFileAttributesA(At("temp").c_str()) & FILE_ATTRIBUTE_DIRECTORY,
+            static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+  EXPECT_THAT(DirectoryRows(), Contains("temp"));
+  EXPECT_EQ(form_->Core().file_all_read_runs(), reads_before + 2);
+}
+
+TEST_F(MainWindowWin32Test, RenumberStoppingOnANameWithoutDigitsShowsTheErrorAndKeepsTheLists) {
+  Write("a1.txt");
+  Write("b.txt");
+  Write("c3.txt");
+  Open();
+  for (const char* name : {"a1.txt", "b.txt", "c3.txt"}) Select(name);
+  const int reads_before = form_->Core().file_all_read_runs();
+
+  Renumber(L"1");
+
+  EXPECT_THAT(error_box_.texts, ElementsAre(L"'' は整数ではありません."));
+  EXPECT_EQ(StoredNames(At("temp")), std::set<std::string>{"a2.txt"});
+  EXPECT_EQ(form_->Core().file_all_read_runs(), reads_before);
+  EXPECT_THAT(DirectoryRows(), Not(Contains("temp")));
+  EXPECT_THAT(SelectedEntries(), ElementsAre("a1.txt", "b.txt", "c3.txt"));
+}
+
+TEST_F(MainWindowWin32Test, FolderModeListsSubdirectoriesAndFileModeFilesAgain) {
+  Write("file.txt");
+  MakeFolder("b-dir");
+  MakeFolder("A-dir");
+  MakeFolder("hidden");
+  AddAttributes(At("hidden"), FILE_ATTRIBUTE_HIDDEN);
+  Open();
+  const int reads_before = form_->Core().file_all_read_runs();
+
+  SendMessageW(form_->ComboBox1, WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(WindowText(form_->ComboBox1), L"Folder");
+  EXPECT_THAT(Entries(), ElementsAre("A-dir", "b-dir", "hidden"));
+  EXPECT_THAT(DirectoryRows(), Not(Contains("hidden")));
+
+  SendMessageW(form_->ComboBox1, WM_KEYDOWN, VK_UP, 0);
+  EXPECT_THAT(Entries(), ElementsAre("file.txt"));
+  EXPECT_EQ(form_->Core().file_all_read_runs(), reads_before + 2);
+}
+
+TEST_F(MainWindowWin32Test, FileRowsShowTheSystemsIconsFolderRowsNone) {
+  Write("notes.txt");
+  Write("SETUP.EXE");
+  MakeFolder("sub");
+  Open();
+  ASSERT_THAT(Entries(), ElementsAre("notes.txt", "SETUP.EXE"));
+  EXPECT_EQ(form_->FileListBox1->RowIcon(0), EntryIcon::kFile);
+  EXPECT_EQ(form_->FileListBox1->RowIcon(1), EntryIcon::kExecutable);
+  EXPECT_NE(EntryIconImage(EntryIcon::kFile), nullptr);
+  EXPECT_NE(EntryIconImage(EntryIcon::kExecutable), nullptr);
+  EXPECT_NE(EntryIconImage(EntryIcon::kFile), EntryIconImage(EntryIcon::kExecutable));
+  EXPECT_NE(FolderIconImage(FolderIcon::kClosed), nullptr);
+  EXPECT_NE(DriveIconImage(platform::DriveType::kFixed), nullptr);
+
+  SendMessageW(form_->ComboBox1, WM_KEYDOWN, VK_DOWN, 0);
+  ASSERT_THAT(Entries(), ElementsAre("sub"));
+  EXPECT_EQ(form_->FileListBox1->RowIcon(0), EntryIcon::kNone);
+}
+
+TEST_F(MainWindowWin32Test, OpeningRowsMovesTheListsAndTheOwnRowDoesNothing) {
+  MakeFolder("sub");
+  Write("sub\\inner.txt");
+  Open();
+  const HWND list = form_->DirectoryListBox1->Handle();
+
+  DoubleClickRow(list, RowOf(DirectoryRows(), "sub"));
+  EXPECT_EQ(form_->DirectoryListBox1->Directory(), At("sub"));
+  EXPECT_THAT(Entries(), ElementsAre("inner.txt"));
+  const int reads = form_->Core().file_all_read_runs();
+
+  DoubleClickRow(list, RowOf(DirectoryRows(), "sub"));
+  EXPECT_EQ(form_->Core().file_all_read_runs(), reads);
+
+  // Enter opens the highlighted row: the level above.
+  SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(RowOf(DirectoryRows(), "sub") - 1), 0);
+  SendMessageW(list, WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ(form_->DirectoryListBox1->Directory(), root_);
+  EXPECT_EQ(form_->Core().file_all_read_runs(), reads + 1);
+  EXPECT_THAT(error_box_.texts, IsEmpty());
+}
+
+TEST_F(MainWindowWin32Test, OpeningARemovedDirectoryShowsTheErrorAndKeepsTheLists) {
+  Write("a.txt");
+  MakeFolder("gone");
+  Open();
+  RemoveDirectoryA(At("gone").c_str());
+
+  DoubleClickRow(form_->DirectoryListBox1->Handle(), RowOf(DirectoryRows(), "gone"));
+
+  EXPECT_THAT(error_box_.texts, ElementsAre(L"ファイルが見つかりません."));
+  EXPECT_EQ(form_->DirectoryListBox1->Directory(), root_);
+  EXPECT_THAT(DirectoryRows(), Contains("gone"));
+  EXPECT_THAT(Entries(), ElementsAre("a.txt"));
+}
+
+TEST_F(MainWindowWin32Test, PickingAnotherDriveMovesBothListsThere) {
+  MakeFolder("d1");
+  MakeFolder("d2");
+  Write("d1\\one.txt");
+  Write("d2\\two.txt");
+  Open(At("d1"), {At("d1"), At("d2")});
+  const int reads_before = form_->Core().file_all_read_runs();
+  const int changes_before = form_->Core().drive_change_runs();
+
+  SendMessageW(form_->DriveComboBox1->Handle(), WM_KEYDOWN, VK_DOWN, 0);
+
+  EXPECT_EQ(form_->DriveComboBox1->Drive(), At("d2"));
+  EXPECT_EQ(form_->DirectoryListBox1->Directory(), At("d2"));
+  EXPECT_THAT(Entries(), ElementsAre("two.txt"));
+  EXPECT_EQ(form_->Core().drive_change_runs(), changes_before + 2);
+  EXPECT_EQ(form_->Core().file_all_read_runs(), reads_before + 3);
+  EXPECT_EQ(form_->DriveComboBox1->RowText(1), WideFromAnsi(At("d2")) + L" []");
+}
+
+TEST_F(MainWindowWin32Test, ASlowCommandShowsProgressAfterHalfASecondAndStopEndsIt) {
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) Write(name);
+  Open();
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) Select(name);
+  bool waiting_cursor = false;
+  bool progress_before_delay = true;
+  int entry = 0;
+  progress_hook_.Set([&] {
+    const CommandRun* run = form_->RunningCommand();
+    if (entry == 0) {
+      progress_before_delay = run->ProgressWindow() != nullptr;
+      waiting_cursor = GetCursor() == LoadCursorW(nullptr, IDC_WAIT);
+      Sleep(600);
+    } else if (entry == 1) {
+      EXPECT_NE(run->ProgressWindow(), nullptr);
+      PostMessageW(run->ProgressWindow()->StopBtn, BM_CLICK, 0, 0);
+      Sleep(40);
+    }
+    ++entry;
+  });
+
+  Click(form_->UpperBtn);
+
+  EXPECT_FALSE(progress_before_delay);
+  EXPECT_TRUE(waiting_cursor);
+  EXPECT_EQ(StoredNames(root_), (std::set<std::string>{"A.TXT", "b.txt", "c.txt"}));
+  EXPECT_EQ(entry, 2);
+  EXPECT_THAT(Entries(), ElementsAre("A.TXT", "b.txt", "c.txt"));
+  EXPECT_TRUE(IsWindow(form_->Handle()));
+  EXPECT_NE(GetCursor(), LoadCursorW(nullptr, IDC_WAIT));
+}
+
+TEST_F(MainWindowWin32Test, ClosingMidCommandStopsItCleanlyAndEndsTheProgram) {
+  for (const char* name : {"a.txt", "b.txt"}) Write(name);
+  Open();
+  Select("a.txt");
+  Select("b.txt");
+  int entry = 0;
+  progress_hook_.Set([&] {
+    if (entry++ == 0) {
+      PostMessageW(form_->Handle(), WM_CLOSE, 0, 0);
+      Sleep(40);
+    }
+  });
+
+  Click(form_->UpperBtn);
+
+  EXPECT_EQ(entry, 1);
+  EXPECT_EQ(StoredNames(root_), (std::set<std::string>{"a.txt", "b.txt"}));
+  EXPECT_EQ(form_->Handle(), nullptr);
+  MSG quit{};
+  EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+TEST_F(MainWindowWin32Test, TheMenusExitClosesTheWindowWithNoQuestion) {
+  Open();
+  SendMessageW(form_->Handle(), WM_COMMAND, MAKEWPARAM(TForm1::Exit1, 0), 0);
+  EXPECT_EQ(form_->Handle(), nullptr);
+  EXPECT_THAT(error_box_.texts, IsEmpty());
+  MSG quit{};
+  EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+}  // namespace
+}  // namespace tallyfix::win32_test

@@ -1,0 +1,16 @@
+// Names a control for screen readers, which ask the system's accessibility
+// layer (MSAA and UI Automation) for it.
+#ifndef TALLYFIX_UI_WIN32_ACCESSIBLE_NAME_H_
+#define TALLYFIX_UI_WIN32_ACCESSIBLE_NAME_H_
+
+#include <windows.h>
+
+namespace tallyfix {
+
+// COM is started on the user-interface thread first; without it the name
+// is given only where the control takes it as its own text.
+void NameForScreenReaders(HWND control, const wchar_t* name);
+
+}  // namespace tallyfix
+
+#endif  // TALLYFIX_UI_WIN32_ACCESSIBLE_NAME_H_

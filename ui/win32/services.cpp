@@ -1,0 +1,31 @@
+#include "ui/win32/services.h"
+
+#include "platform/drives.h"
+
+namespace tallyfix {
+namespace {
+
+class SystemErrorBox final : public ErrorBox {
+ public:
+  void Show(HWND owner, const std::wstring& text) override {
+    MessageBoxW(owner, text.c_str(), L"Tallyfix", MB_OK | MB_ICONSTOP);
+  }
+};
+
+class SystemRepeatClock final : public RepeatClock {
+ public:
+  void Start(HWND window, UINT_PTR id, UINT milliseconds) override {
+    SetTimer(window, id, milliseconds, nullptr);
+  }
+  void Stop(HWND window, UINT_PTR id) override { KillTimer(window, id); }
+};
+
+}  // namespace
+
+Services SystemServices() {
+  static SystemErrorBox error_box;
+  static SystemRepeatClock repeat_clock;
+  return Services{platform::SystemDrives(), error_box, repeat_clock, nullptr};
+}
+
+}  // namespace tallyfix
