@@ -64,6 +64,7 @@ set(TALLYFIX_UI_CORE_SOURCES
   ui/core/main_window_core.cpp
   ui/core/name_batch_worker.cpp
   ui/core/name_order.cpp
+  ui/core/reading_wait_cursor.cpp
   ui/core/spin_value.cpp
   ui/core/window_placement.cpp
 )
@@ -86,7 +87,6 @@ set(TALLYFIX_UI_SOURCES
   ui/qt/main_window.cpp ui/qt/main_window.h
   ui/qt/number_dialog.cpp ui/qt/number_dialog.h
   ui/qt/qt_translation.cpp ui/qt/qt_translation.h
-  ui/qt/reading_wait_cursor.cpp ui/qt/reading_wait_cursor.h
   ui/qt/repeat_timer.cpp ui/qt/repeat_timer.h
   ui/qt/row_background.cpp ui/qt/row_background.h
   ui/qt/screen_reader_label.cpp ui/qt/screen_reader_label.h
@@ -114,7 +114,6 @@ set(TALLYFIX_UI_WIN32_SOURCES
   ui/win32/main_window.cpp
   ui/win32/number_dialog.cpp
   ui/win32/own_window.cpp
-  ui/win32/reading_wait_cursor.cpp
   ui/win32/row_painting.cpp
   ui/win32/services.cpp
   ui/win32/shell_icons.cpp

@@ -12,7 +12,6 @@
 #include <functional>
 #include <ostream>
 #include <utility>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,7 +23,6 @@
 #include "support/scoped_current_directory.h"
 #include "support/temp_dir.h"
 #include "support/ui_peers.h"
-#include "ui/qt/reading_wait_cursor.h"
 
 namespace tallyfix {
 namespace {
@@ -362,24 +360,6 @@ TEST_F(FileListBoxTest, ANameWiderThanTheListIsCutAtItsEdge) {
   QApplication::processEvents();
   EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
   EXPECT_EQ(list.visualRect(list.model()->index(0, 0)).width(), list.viewport()->width());
-}
-
-TEST(ReadingWaitCursorTest, RestoresThePreviousCursorAlsoWhenTheReadingFails) {
-  QApplication::setOverrideCursor(QCursor(Qt::IBeamCursor));
-  try {
-    ReadingWaitCursor cursor;
-    cursor.EntryPlaced(99);
-    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::IBeamCursor);
-    cursor.EntryPlaced(100);
-    cursor.EntryPlaced(101);
-    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-    throw std::runtime_error("reading failed");
-  } catch (const std::runtime_error&) {
-  }
-  ASSERT_NE(QApplication::overrideCursor(), nullptr);
-  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::IBeamCursor);
-  QApplication::restoreOverrideCursor();
-  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace

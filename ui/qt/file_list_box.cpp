@@ -1,5 +1,7 @@
 #include "ui/qt/file_list_box.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QShowEvent>
@@ -7,10 +9,10 @@
 
 #include "engine/shown_directory.h"
 #include "ui/core/name_order.h"
+#include "ui/core/reading_wait_cursor.h"
 #include "ui/qt/entry_list_item_model.h"
 #include "ui/qt/entry_row_delegate.h"
 #include "ui/qt/error_box.h"
-#include "ui/qt/reading_wait_cursor.h"
 #include "ui/qt/window_first.h"
 
 namespace tallyfix {
@@ -77,7 +79,8 @@ void TFileListBox::SetDirectory(const std::string& path) {
 
 void TFileListBox::ReadDirectory() {
   if (!HasWindow()) return;
-  ReadingWaitCursor cursor;
+  ReadingWaitCursor cursor([] { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); },
+                           [] { QApplication::restoreOverrideCursor(); });
   entries_.Read(directory_, [&](std::size_t found) { cursor.EntryPlaced(found - 1); });
   model_->ShowPrepared();
 }

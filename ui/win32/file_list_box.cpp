@@ -4,7 +4,7 @@
 
 #include "engine/shown_directory.h"
 #include "ui/core/name_order.h"
-#include "ui/win32/reading_wait_cursor.h"
+#include "ui/core/reading_wait_cursor.h"
 #include "ui/win32/row_painting.h"
 #include "ui/win32/shell_icons.h"
 #include "ui/win32/wide_text.h"
@@ -63,7 +63,9 @@ std::wstring TFileListBox::RowText(int row) const { return WideFromAnsi(entries_
 
 void TFileListBox::ReadDirectory() {
   if (!shown_) return;
-  ReadingWaitCursor cursor;
+  HCURSOR before = nullptr;
+  ReadingWaitCursor cursor([&] { before = SetCursor(LoadCursorW(nullptr, IDC_WAIT)); },
+                           [&] { SetCursor(before); });
   entries_.Read(directory_, [&](std::size_t found) { cursor.EntryPlaced(found - 1); });
   entries_.ShowPrepared();
   ShowRows();
