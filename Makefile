@@ -94,28 +94,32 @@ lint:
 	scripts/lint $(LINT_BUILD)
 
 # make windows: Tallyfix.exe, the engine, the platform layer and their tests
-# cross-built for 64-bit Windows with mingw-w64 into build-windows, then every
-# test run under wine64 in a Wine prefix of its own, once with the Japanese
-# code page 932 and once with the Western code page 1252; then Tallyfix.exe
-# for 32-bit Windows into build-windows32 (Debian's wine64 cannot run it).
+# cross-built with mingw-w64 for 64-bit Windows into build-windows and for
+# 32-bit Windows into build-windows32; every test of each build runs under
+# Wine's loader of its width in a Wine prefix of its own (a 32-bit Windows for
+# the 32-bit build), once with the Japanese code page 932 and once with the
+# Western code page 1252.
 WINDOWS_BUILD ?= build-windows
 WINDOWS32_BUILD ?= build-windows32
 WINDOWS_PROGRAM_ONLY = -DCMAKE_BUILD_TYPE=Release -DTALLYFIX_BUILD_UI=OFF \
   -DTALLYFIX_BUILD_TESTS=OFF -DTALLYFIX_BUILD_BENCH=OFF
-WINDOWS_GTEST = $(abspath $(WINDOWS_BUILD))/googletest
+
+# The tests of one width: $(1) the build folder, $(2) the toolchain file.
+define windows_tests
+	@test -f $(abspath $(1))/googletest/lib/libgtest.a || \
+	  scripts/build-windows-googletest $(abspath $(1))/googletest $(CURDIR)/cmake/$(2)
+	cmake -S . -B $(1) -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/$(2) \
+	  -DCMAKE_BUILD_TYPE=Release -DGTest_DIR=$(abspath $(1))/googletest/lib/cmake/GTest \
+	  -DTALLYFIX_BUILD_UI=OFF -DTALLYFIX_BUILD_TESTS=ON -DTALLYFIX_BUILD_BENCH=OFF
+	cmake --build $(1)
+	scripts/wine-tests $(1)
+endef
 
 .PHONY: windows
 windows:
 	@scripts/install-deps --windows
-	@test -f $(WINDOWS_GTEST)/lib/libgtest.a || scripts/build-windows-googletest $(WINDOWS_GTEST)
-	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
-	  -DCMAKE_BUILD_TYPE=Release -DGTest_DIR=$(WINDOWS_GTEST)/lib/cmake/GTest \
-	  -DTALLYFIX_BUILD_UI=OFF -DTALLYFIX_BUILD_TESTS=ON -DTALLYFIX_BUILD_BENCH=OFF
-	cmake --build $(WINDOWS_BUILD)
-	scripts/wine-tests $(WINDOWS_BUILD)
-	cmake -S . -B $(WINDOWS32_BUILD) -G Ninja \
-	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-i686.cmake $(WINDOWS_PROGRAM_ONLY)
-	cmake --build $(WINDOWS32_BUILD) --target Tallyfix
+	$(call windows_tests,$(WINDOWS_BUILD),mingw-w64.cmake)
+	$(call windows_tests,$(WINDOWS32_BUILD),mingw-w64-i686.cmake)
 
 # make windows-package: Tallyfix.exe for 64- and 32-bit Windows (the builds of
 # make windows, or program-only ones) packed into build-windows-package:
@@ -131,7 +135,8 @@ windows-package:
 	  $(if $(wildcard $(WINDOWS_BUILD)/CMakeCache.txt),,$(WINDOWS_PROGRAM_ONLY))
 	cmake --build $(WINDOWS_BUILD) --target Tallyfix
 	cmake -S . -B $(WINDOWS32_BUILD) -G Ninja \
-	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-i686.cmake $(WINDOWS_PROGRAM_ONLY)
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-i686.cmake \
+	  $(if $(wildcard $(WINDOWS32_BUILD)/CMakeCache.txt),,$(WINDOWS_PROGRAM_ONLY))
 	cmake --build $(WINDOWS32_BUILD) --target Tallyfix
 	scripts/windows-package $(WINDOWS_BUILD) $(WINDOWS32_BUILD) $(WINDOWS_PACKAGE)
 	scripts/check-windows-package $(WINDOWS_PACKAGE) $(WINDOWS_BUILD)
