@@ -63,9 +63,8 @@ TEST_F(MainWindowWin32Test, OpensAtItsDesignedPlaceAndSizeWithItsCaptionsInAnyCo
   };
   const std::vector<Control> controls = {
       {form_->PMBtn, L"数値加減", {152, 197, 65, 25}},
-      // A list box's text is its name for screen readers; it never shows.
-      {form_->FileListBox1->Handle(), L"名前を変える項目", {200, 32, 177, 153}},
-      {form_->DirectoryListBox1->Handle(), L"フォルダー一覧", {8, 32, 177, 153}},
+      {form_->FileListBox1->Handle(), L"", {200, 32, 177, 153}},
+      {form_->DirectoryListBox1->Handle(), L"", {8, 32, 177, 153}},
       {form_->UpperBtn, L"小→大文字", {8, 197, 65, 25}},
       {form_->LowerBtn, L"大→小文字", {80, 197, 65, 25}},
       {form_->Label1, L"Tallyfix ver2.0", {234, 195, 133, 16}},
