@@ -1,27 +1,56 @@
 #include "ui/win32/accessible_name.h"
 
-// The GUIDs of the annotation service are defined here.
+#include <commctrl.h>
+// The GUIDs of <oleacc.h> are defined here: liboleacc's IID_IAccessible is
+// the import of the library's data, not the GUID.
 #include <initguid.h>
 #include <oleacc.h>
 
-namespace tallyfix {
+#include <string>
 
-// A list or selector has no caption of its own, so the name is annotated on
-// the accessible object the system makes for it. A list box takes it as its
-// window text too, which it never shows: where the system has no annotations
-// (Wine), its accessible object is named by that text.
-void NameForScreenReaders(HWND control, const wchar_t* name) {
-  wchar_t class_name[16] = {};
-  GetClassNameW(control, class_name, 16);
-  if (lstrcmpiW(class_name, L"ListBox") == 0) SetWindowTextW(control, name);
-  IAccPropServices* services = nullptr;
-  if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                              IID_IAccPropServices, reinterpret_cast<void**>(&services)))) {
-    return;
+#include "ui/win32/named_accessible.h"
+
+namespace tallyfix {
+namespace {
+
+constexpr UINT_PTR kSubclassId = 1;
+
+// A list or selector has no caption of its own, and a selector's text is
+// its selected row: the name comes with the object the control answers
+// WM_GETOBJECT with, which every system asks for first. Annotations
+// (IAccPropServices) would not do: Wine's service only pretends to take them.
+LRESULT CALLBACK AnswerNamed(HWND control, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                             DWORD_PTR name_data) {
+  const auto* name = reinterpret_cast<const std::wstring*>(name_data);
+  if (message == WM_NCDESTROY) {
+    RemoveWindowSubclass(control, &AnswerNamed, kSubclassId);
+    delete name;
+    return DefSubclassProc(control, message, wparam, lparam);
   }
-  services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME,
-                           name);
-  services->Release();
+  // The identifier is 32 bits, sign-extended by some senders.
+  if (message != WM_GETOBJECT || static_cast<DWORD>(lparam) != static_cast<DWORD>(OBJID_CLIENT)) {
+    return DefSubclassProc(control, message, wparam, lparam);
+  }
+  IAccessible* standard = nullptr;
+  if (FAILED(CreateStdAccessibleObject(control, OBJID_CLIENT, IID_IAccessible,
+                                       reinterpret_cast<void**>(&standard)))) {
+    return DefSubclassProc(control, message, wparam, lparam);
+  }
+  IAccessible* named = MakeNamedAccessible(standard, control, *name);
+  standard->Release();
+  const LRESULT answer = LresultFromObject(IID_IAccessible, wparam, named);
+  named->Release();
+  // Without COM the system's unnamed object is still better than none.
+  return SUCCEEDED(static_cast<HRESULT>(answer))
+             ? answer
+             : DefSubclassProc(control, message, wparam, lparam);
+}
+
+}  // namespace
+
+void NameForScreenReaders(HWND control, const wchar_t* name) {
+  SetWindowSubclass(control, &AnswerNamed, kSubclassId,
+                    reinterpret_cast<DWORD_PTR>(new std::wstring(name)));
 }
 
 }  // namespace tallyfix

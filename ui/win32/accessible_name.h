@@ -7,8 +7,9 @@
 
 namespace tallyfix {
 
-// COM is started on the user-interface thread first; without it the name
-// is given only where the control takes it as its own text.
+// Once for each control: its accessible object becomes the system's own
+// with name as the control's name (NamedAccessible); its items keep theirs.
+// COM is started on the user-interface thread first.
 void NameForScreenReaders(HWND control, const wchar_t* name);
 
 }  // namespace tallyfix

@@ -2,6 +2,9 @@
 // actions send, on real temporary folders.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <windows.h>
+// After <windows.h>, which it needs.
+#include <commctrl.h>
 
 #include <set>
 #include <string>
@@ -63,9 +66,8 @@ TEST_F(MainWindowWin32Test, OpensAtItsDesignedPlaceAndSizeWithItsCaptionsInAnyCo
   };
   const std::vector<Control> controls = {
       {form_->PMBtn, L"数値加減", {152, 197, 65, 25}},
-      // A list box's text is its name for screen readers; it never shows.
-      {form_->FileListBox1->Handle(), L"名前を変える項目", {200, 32, 177, 153}},
-      {form_->DirectoryListBox1->Handle(), L"フォルダー一覧", {8, 32, 177, 153}},
+      {form_->FileListBox1->Handle(), L"", {200, 32, 177, 153}},
+      {form_->DirectoryListBox1->Handle(), L"", {8, 32, 177, 153}},
       {form_->UpperBtn, L"小→大文字", {8, 197, 65, 25}},
       {form_->LowerBtn, L"大→小文字", {80, 197, 65, 25}},
       {form_->Label1, L"Tallyfix ver2.0", {234, 195, 133, 16}},
@@ -378,6 +380,41 @@ TEST_F(MainWindowWin32Test, TheMenusExitClosesTheWindowWithNoQuestion) {
   EXPECT_THAT(error_box_.texts, IsEmpty());
   MSG quit{};
   EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+void PostKeyDown(WPARAM key, WORD flags = 0) {
+  PostMessageW(GetFocus(), flags & KF_ALTDOWN ? WM_SYSKEYDOWN : WM_KEYDOWN, key,
+               MAKELPARAM(1, MapVirtualKeyW(static_cast<UINT>(key), MAPVK_VK_TO_VSC) | flags));
+}
+
+// Presses X once the File menu shows, as the user who waits for it does. A
+// key no item of the menu takes closes it, so a test that fails ends.
+LRESULT CALLBACK PressXInFileMenu(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                  DWORD_PTR file_menu) {
+  if (message == WM_INITMENUPOPUP && wparam == file_menu) PostKeyDown('X');
+  if (message == WM_MENUCHAR) return MAKELRESULT(0, MNC_CLOSE);
+  return DefSubclassProc(window, message, wparam, lparam);
+}
+
+TEST_F(MainWindowWin32Test, AltFThenXClosesTheWindowAsTheMenusExitDoes) {
+  Open();
+  const HWND form = form_->Handle();
+  SetWindowSubclass(form, &PressXInFileMenu, 1, reinterpret_cast<DWORD_PTR>(form_->File1));
+  PostKeyDown('F', KF_ALTDOWN);
+
+  // The program's own loop.
+  bool quit = false;
+  MSG message;
+  while (!quit && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    quit = message.message == WM_QUIT;
+    if (quit || TranslateDialogKey(form, message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+
+  EXPECT_EQ(form_->Handle(), nullptr);
+  EXPECT_THAT(error_box_.texts, IsEmpty());
+  EXPECT_TRUE(quit);
 }
 
 }  // namespace

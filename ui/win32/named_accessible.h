@@ -1,0 +1,21 @@
+// NamedAccessible: the system's accessible object of a control, answering
+// with a name of ours for the control itself.
+#ifndef TALLYFIX_UI_WIN32_NAMED_ACCESSIBLE_H_
+#define TALLYFIX_UI_WIN32_NAMED_ACCESSIBLE_H_
+
+#include <oleacc.h>
+#include <windows.h>
+
+#include <string>
+
+namespace tallyfix {
+
+// Wraps standard, the object CreateStdAccessibleObject made for control's
+// client area, keeping a reference of its own. Every question goes to it
+// except the name of the control itself (CHILDID_SELF), which is name; its
+// items keep theirs. The caller owns the one reference returned.
+IAccessible* MakeNamedAccessible(IAccessible* standard, HWND control, std::wstring name);
+
+}  // namespace tallyfix
+
+#endif  // TALLYFIX_UI_WIN32_NAMED_ACCESSIBLE_H_
