@@ -7,6 +7,7 @@
 #include <oleacc.h>
 
 #include <string>
+#include <utility>
 
 #include "ui/win32/named_accessible.h"
 
@@ -15,16 +16,21 @@ namespace {
 
 constexpr UINT_PTR kSubclassId = 1;
 
+struct Naming {
+  std::wstring name;
+  RowName row_name;
+};
+
 // A list or selector has no caption of its own, and a selector's text is
 // its selected row: the name comes with the object the control answers
 // WM_GETOBJECT with, which every system asks for first. Annotations
 // (IAccPropServices) would not do: Wine's service only pretends to take them.
 LRESULT CALLBACK AnswerNamed(HWND control, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
-                             DWORD_PTR name_data) {
-  const auto* name = reinterpret_cast<const std::wstring*>(name_data);
+                             DWORD_PTR naming_data) {
+  const auto* naming = reinterpret_cast<const Naming*>(naming_data);
   if (message == WM_NCDESTROY) {
     RemoveWindowSubclass(control, &AnswerNamed, kSubclassId);
-    delete name;
+    delete naming;
     return DefSubclassProc(control, message, wparam, lparam);
   }
   // The identifier is 32 bits, sign-extended by some senders.
@@ -36,7 +42,7 @@ LRESULT CALLBACK AnswerNamed(HWND control, UINT message, WPARAM wparam, LPARAM l
                                        reinterpret_cast<void**>(&standard)))) {
     return DefSubclassProc(control, message, wparam, lparam);
   }
-  IAccessible* named = MakeNamedAccessible(standard, control, *name);
+  IAccessible* named = MakeNamedAccessible(standard, control, naming->name, naming->row_name);
   standard->Release();
   const LRESULT answer = LresultFromObject(IID_IAccessible, wparam, named);
   named->Release();
@@ -48,9 +54,9 @@ LRESULT CALLBACK AnswerNamed(HWND control, UINT message, WPARAM wparam, LPARAM l
 
 }  // namespace
 
-void NameForScreenReaders(HWND control, const wchar_t* name) {
+void NameForScreenReaders(HWND control, const wchar_t* name, RowName row_name) {
   SetWindowSubclass(control, &AnswerNamed, kSubclassId,
-                    reinterpret_cast<DWORD_PTR>(new std::wstring(name)));
+                    reinterpret_cast<DWORD_PTR>(new Naming{name, std::move(row_name)}));
 }
 
 }  // namespace tallyfix

@@ -5,12 +5,19 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <string>
+
 namespace tallyfix {
 
+// The name of a list box's row (from 0), for a list that keeps no strings.
+using RowName = std::function<std::wstring(int row)>;
+
 // Once for each control: its accessible object becomes the system's own
-// with name as the control's name (NamedAccessible); its items keep theirs.
+// with name as the control's name (NamedAccessible); a list box that keeps
+// no strings gives row_name for its rows, other items keep theirs.
 // COM is started on the user-interface thread first.
-void NameForScreenReaders(HWND control, const wchar_t* name);
+void NameForScreenReaders(HWND control, const wchar_t* name, RowName row_name = nullptr);
 
 }  // namespace tallyfix
 

@@ -81,8 +81,10 @@ TForm1::TForm1(const Services& services)
   Label2 =
       MakeChild(Handle(), L"STATIC", L"© Tallyfix 開発チーム", SS_LEFTNOWORDWRAP | SS_NOPREFIX, -1);
   Layout(dpi_);
-  NameForScreenReaders(FileListBox1->Handle(), L"名前を変える項目");
-  NameForScreenReaders(DirectoryListBox1->Handle(), L"フォルダー一覧");
+  NameForScreenReaders(FileListBox1->Handle(), L"名前を変える項目",
+                       [this](int row) { return FileListBox1->RowText(row); });
+  NameForScreenReaders(DirectoryListBox1->Handle(), L"フォルダー一覧",
+                       [this](int row) { return DirectoryListBox1->RowText(row); });
   NameForScreenReaders(DriveComboBox1->Handle(), L"ドライブ");
   NameForScreenReaders(ComboBox1, L"表示する種類");
 

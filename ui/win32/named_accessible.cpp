@@ -12,8 +12,11 @@ bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CH
 // whose IUnknown would lead back to the unnamed object.
 class NamedAccessible final : public IAccessible, public IOleWindow {
  public:
-  NamedAccessible(IAccessible* standard, HWND control, std::wstring name)
-      : standard_(standard), control_(control), name_(std::move(name)) {
+  NamedAccessible(IAccessible* standard, HWND control, std::wstring name, RowName row_name)
+      : standard_(standard),
+        control_(control),
+        name_(std::move(name)),
+        row_name_(std::move(row_name)) {
     standard_->AddRef();
   }
   NamedAccessible(const NamedAccessible&) = delete;
@@ -78,10 +81,9 @@ class NamedAccessible final : public IAccessible, public IOleWindow {
     return standard_->get_accChild(child, object);
   }
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-    if (!IsSelf(child)) return standard_->get_accName(child, name);
-    if (name == nullptr) return E_POINTER;
-    *name = SysAllocStringLen(name_.data(), static_cast<UINT>(name_.size()));
-    return *name != nullptr ? S_OK : E_OUTOFMEMORY;
+    if (IsSelf(child)) return Answer(name_, name);
+    if (IsRow(child)) return Answer(row_name_(child.lVal - 1), name);
+    return standard_->get_accName(child, name);
   }
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
     return standard_->get_accValue(child, value);
@@ -147,16 +149,30 @@ class NamedAccessible final : public IAccessible, public IOleWindow {
  private:
   ~NamedAccessible() { standard_->Release(); }
 
+  // Items are counted from 1.
+  bool IsRow(const VARIANT& child) const {
+    return row_name_ && child.vt == VT_I4 && child.lVal >= 1 &&
+           child.lVal <= SendMessageW(control_, LB_GETCOUNT, 0, 0);
+  }
+
+  static HRESULT Answer(const std::wstring& text, BSTR* answer) {
+    if (answer == nullptr) return E_POINTER;
+    *answer = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    return *answer != nullptr ? S_OK : E_OUTOFMEMORY;
+  }
+
   LONG references_ = 1;
   IAccessible* standard_;
   HWND control_;
   std::wstring name_;
+  RowName row_name_;
 };
 
 }  // namespace
 
-IAccessible* MakeNamedAccessible(IAccessible* standard, HWND control, std::wstring name) {
-  return new NamedAccessible(standard, control, std::move(name));
+IAccessible* MakeNamedAccessible(IAccessible* standard, HWND control, std::wstring name,
+                                 RowName row_name) {
+  return new NamedAccessible(standard, control, std::move(name), std::move(row_name));
 }
 
 }  // namespace tallyfix

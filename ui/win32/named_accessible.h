@@ -1,5 +1,5 @@
 // NamedAccessible: the system's accessible object of a control, answering
-// with a name of ours for the control itself.
+// with names of ours for the control itself and a list's rows.
 #ifndef TALLYFIX_UI_WIN32_NAMED_ACCESSIBLE_H_
 #define TALLYFIX_UI_WIN32_NAMED_ACCESSIBLE_H_
 
@@ -8,13 +8,17 @@
 
 #include <string>
 
+#include "ui/win32/accessible_name.h"
+
 namespace tallyfix {
 
 // Wraps standard, the object CreateStdAccessibleObject made for control's
 // client area, keeping a reference of its own. Every question goes to it
-// except the name of the control itself (CHILDID_SELF), which is name; its
-// items keep theirs. The caller owns the one reference returned.
-IAccessible* MakeNamedAccessible(IAccessible* standard, HWND control, std::wstring name);
+// except the name of the control itself (CHILDID_SELF), which is name, and,
+// where row_name is given, the names of the list box's rows; other items
+// keep theirs. The caller owns the one reference returned.
+IAccessible* MakeNamedAccessible(IAccessible* standard, HWND control, std::wstring name,
+                                 RowName row_name);
 
 }  // namespace tallyfix
 

@@ -74,14 +74,15 @@ Answer NameOf(IAccessible* object, LONG child) {
   return Text(result, name);
 }
 
-// The answers that come from the system's object: the items' names and
-// roles, the control's role, value and state, and how many items it has.
-std::vector<Answer> SystemAnswers(IAccessible* object) {
+// The answers that come from the system's object: the items' values, roles
+// and states, and their names unless they are a list's rows; the control's
+// role, value and state, and how many items it has.
+std::vector<Answer> SystemAnswers(IAccessible* object, bool item_names) {
   std::vector<Answer> answers;
   LONG count = -1;
   answers.push_back({object->get_accChildCount(&count), std::to_wstring(count)});
   for (const LONG child : {LONG{CHILDID_SELF}, LONG{1}, LONG{2}}) {
-    if (child != CHILDID_SELF) answers.push_back(NameOf(object, child));
+    if (child != CHILDID_SELF && item_names) answers.push_back(NameOf(object, child));
     BSTR value = nullptr;
     HRESULT result = object->get_accValue(Child(child), &value);
     answers.push_back(Text(result, value));
@@ -123,22 +124,63 @@ TEST_F(AccessibilityWin32Test, EveryControlWithoutACaptionOfItsOwnIsNamed) {
   }
 }
 
-// The lists and selectors answer with an object of their own around the
-// system's: everything but the control's own name is the system's.
-TEST_F(AccessibilityWin32Test, ListsAndSelectorsAnswerAsTheSystemsObjectBesidesTheirName) {
+// The lists keep no strings, so the system's object cannot name their rows.
+TEST_F(AccessibilityWin32Test, TheListsRowsAreNamedAsTheyShow) {
   Write("a.txt");
   Write("b.txt");
   MakeFolder("sub");
   Open();
-  for (const HWND control : {form_->FileListBox1->Handle(), form_->DirectoryListBox1->Handle(),
-                             form_->DriveComboBox1->Handle(), form_->ComboBox1}) {
+  const TDirectoryListBox& directories = *form_->DirectoryListBox1;
+  const int directory_rows = static_cast<int>(directories.Rows().size());
+  ASSERT_GE(directory_rows, 2);
+  const struct {
+    HWND control;
+    std::vector<std::wstring> rows;
+  } lists[] = {
+      {form_->FileListBox1->Handle(), {L"a.txt", L"b.txt"}},
+      {directories.Handle(),
+       {directories.RowText(0), directories.RowText(directory_rows - 1)}},
+  };
+  for (const auto& list : lists) {
+    SCOPED_TRACE(testing::Message() << "control " << GetDlgCtrlID(list.control));
+    Held object;
+    FromWindow(list.control, object);
+    if (object.get() == nullptr) continue;
+    const LONG count = static_cast<LONG>(SendMessageW(list.control, LB_GETCOUNT, 0, 0));
+    EXPECT_EQ(NameOf(object.get(), 1), (Answer{S_OK, list.rows.front()}));
+    EXPECT_EQ(NameOf(object.get(), count), (Answer{S_OK, list.rows.back()}));
+    // Past the last row the system's object answers.
+    Held standard;
+    Standard(list.control, standard);
+    if (standard.get() == nullptr) continue;
+    EXPECT_EQ(NameOf(object.get(), count + 1), NameOf(standard.get(), count + 1));
+  }
+  EXPECT_EQ(directories.RowText(directory_rows - 1), L"sub");
+}
+
+// The lists and selectors answer with an object of their own around the
+// system's: everything but the names of the control and of a list's rows is
+// the system's.
+TEST_F(AccessibilityWin32Test, ListsAndSelectorsAnswerAsTheSystemsObjectBesidesTheirNames) {
+  Write("a.txt");
+  Write("b.txt");
+  MakeFolder("sub");
+  Open();
+  const struct {
+    HWND control;
+    bool named_rows;
+  } controls[] = {{form_->FileListBox1->Handle(), true},
+                  {form_->DirectoryListBox1->Handle(), true},
+                  {form_->DriveComboBox1->Handle(), false},
+                  {form_->ComboBox1, false}};
+  for (const auto& [control, named_rows] : controls) {
     SCOPED_TRACE(testing::Message() << "control " << GetDlgCtrlID(control));
     Held named;
     FromWindow(control, named);
     Held standard;
     Standard(control, standard);
     if (named.get() == nullptr || standard.get() == nullptr) continue;
-    EXPECT_EQ(SystemAnswers(named.get()), SystemAnswers(standard.get()));
+    EXPECT_EQ(SystemAnswers(named.get(), !named_rows), SystemAnswers(standard.get(), !named_rows));
 
     HWND window = nullptr;
     EXPECT_EQ(WindowFromAccessibleObject(named.get(), &window), S_OK);
