@@ -55,8 +55,7 @@ TEST_F(HighDpiWin32Test, Dalog1AndTheProgressWindowAreTheirDesignedSizesTimesOne
   EXPECT_EQ(FontPixels(progress.StopBtn), 18);
 }
 
-// The program's manifest declares it aware of each monitor's DPI; without
-// that the system would lay it out at 96 and stretch it.
+// On its own, from its start: the designed place is found at the screen's DPI.
 TEST_F(HighDpiWin32Test, TallyfixExeLaysItselfOutAtTheScreensDpi) {
   PROCESS_INFORMATION process{};
   ASSERT_TRUE(StartProgram(temp_.path(), process)) << "cannot start " << TALLYFIX_PROGRAM;

@@ -1,5 +1,6 @@
 // Tallyfix.exe itself, started in a prepared folder and looked at from
-// another process, then closed through its close box.
+// another process, then closed through its close box; and its manifest.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,8 @@
 
 namespace tallyfix::win32_test {
 namespace {
+
+using ::testing::HasSubstr;
 
 TEST(ProgramWin32Test, StartsShowingForm1ListingItsFolderAndEndsByTheCloseBox) {
   const Win32TempDir folder;
@@ -40,6 +43,22 @@ TEST(ProgramWin32Test, StartsShowingForm1ListingItsFolderAndEndsByTheCloseBox) {
   DWORD exit_code = 1;
   GetExitCodeProcess(process.hProcess, &exit_code);
   EXPECT_EQ(exit_code, 0u);
+}
+
+// Wine lays out every program at the screen's DPI, whatever it declares;
+// so the declaration is read from the program as built.
+TEST(ProgramWin32Test, DeclaresItselfAwareOfEachMonitorsDpi) {
+  const HMODULE program = LoadLibraryExW(ProgramPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(program, nullptr) << "cannot read " << TALLYFIX_PROGRAM;
+  const HRSRC found = FindResourceW(program, MAKEINTRESOURCEW(1), RT_MANIFEST);
+  std::string manifest;
+  if (found != nullptr) {
+    manifest.assign(static_cast<const char*>(LockResource(LoadResource(program, found))),
+                    SizeofResource(program, found));
+  }
+  FreeLibrary(program);
+  EXPECT_THAT(manifest, HasSubstr(">PerMonitorV2, PerMonitor</dpiAwareness>"));
+  EXPECT_THAT(manifest, HasSubstr(">true/pm</dpiAware>"));
 }
 
 }  // namespace
