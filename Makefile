@@ -98,7 +98,8 @@ lint:
 # 32-bit Windows into build-windows32; every test of each build runs under
 # Wine's loader of its width in a Wine prefix of its own (a 32-bit Windows for
 # the 32-bit build), once with the Japanese code page 932 and once with the
-# Western code page 1252.
+# Western code page 1252, and the window tests that need another screen on it
+# (scripts/wine-tests).
 WINDOWS_BUILD ?= build-windows
 WINDOWS32_BUILD ?= build-windows32
 WINDOWS_PROGRAM_ONLY = -DCMAKE_BUILD_TYPE=Release -DTALLYFIX_BUILD_UI=OFF \

@@ -112,6 +112,7 @@ set(TALLYFIX_UI_WIN32_SOURCES
   ui/win32/drive_combo_box.cpp
   ui/win32/file_list_box.cpp
   ui/win32/main_window.cpp
+  ui/win32/monitor_areas.cpp
   ui/win32/named_accessible.cpp
   ui/win32/number_dialog.cpp
   ui/win32/own_window.cpp

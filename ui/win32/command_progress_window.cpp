@@ -5,7 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "ui/core/window_placement.h"
 #include "ui/win32/dialog_keys.h"
+#include "ui/win32/monitor_areas.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_metrics.h"
 
@@ -47,9 +49,11 @@ CommandProgressWindow::CommandProgressWindow(HWND owner, std::function<void()> o
   const SIZE outer = OuterSize(Handle(), Scaled(kClientWidth, dpi), Scaled(kClientHeight, dpi));
   RECT over;
   GetWindowRect(owner, &over);
-  SetWindowPos(Handle(), nullptr, (over.left + over.right - outer.cx) / 2,
-               (over.top + over.bottom - outer.cy) / 2, outer.cx, outer.cy,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  // Centred over an owner dragged partly off the screen, it would be too.
+  const ScreenPoint at =
+      KeptInside(WorkArea(owner), {(over.left + over.right - outer.cx) / 2,
+                                   (over.top + over.bottom - outer.cy) / 2, outer.cx, outer.cy});
+  SetWindowPos(Handle(), nullptr, at.x, at.y, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   ShowWindow(Handle(), SW_SHOW);
   SetFocus(StopBtn);
 }

@@ -17,7 +17,7 @@ class CommandProgressWindow final : public OwnWindow {
  public:
   static constexpr int kStopBtnId = 201;
 
-  // Shown centred over owner.
+  // Shown centred over owner, inside the work area.
   CommandProgressWindow(HWND owner, std::function<void()> on_stop);
   ~CommandProgressWindow() override;
 

@@ -1,6 +1,7 @@
 #include "ui/win32/number_dialog.h"
 
 #include "ui/win32/dialog_keys.h"
+#include "ui/win32/monitor_areas.h"
 #include "ui/win32/window_metrics.h"
 
 namespace tallyfix {
@@ -10,14 +11,6 @@ constexpr int kClientWidth = 240;
 constexpr int kClientHeight = 99;
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-
-ScreenRect MonitorOf(HWND window, bool work_area) {
-  MONITORINFO info{};
-  info.cbSize = sizeof info;
-  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &info);
-  const RECT& area = work_area ? info.rcWork : info.rcMonitor;
-  return {area.left, area.top, area.right - area.left, area.bottom - area.top};
-}
 
 HWND MakeChild(HWND parent, const wchar_t* window_class, const wchar_t* caption, DWORD style,
                int id) {
@@ -101,7 +94,7 @@ void TDalog1::Place() {
   GetWindowRect(Handle(), &outer);
   const int width = outer.right - outer.left;
   const int height = outer.bottom - outer.top;
-  const ScreenRect monitor = MonitorOf(owner_, false);
+  const ScreenRect monitor = MonitorArea(owner_);
   ScreenPoint at;
   if (!last_dismissal_) {
     at = CentredOn(monitor, width, height);
@@ -110,7 +103,7 @@ void TDalog1::Place() {
   } else {
     at = CarriedOnto(last_dismissal_->position, last_dismissal_->monitor, monitor, width, height);
   }
-  at = KeptInside(MonitorOf(owner_, true), ScreenRect{at.x, at.y, width, height});
+  at = KeptInside(WorkArea(owner_), ScreenRect{at.x, at.y, width, height});
   SetWindowPos(Handle(), nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -124,8 +117,7 @@ void TDalog1::Dismiss() {
   SendMessageW(NumEdit->Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                reinterpret_cast<LPARAM>(&end));
   const HWND focus = GetFocus() == Button1 ? Button1 : NumEdit->Handle();
-  last_dismissal_ =
-      Dismissal{{outer.left, outer.top}, MonitorOf(Handle(), false), focus, start, end};
+  last_dismissal_ = Dismissal{{outer.left, outer.top}, MonitorArea(Handle()), focus, start, end};
   // The owner first, so it takes the activation back.
   EnableWindow(owner_, TRUE);
   ShowWindow(Handle(), SW_HIDE);

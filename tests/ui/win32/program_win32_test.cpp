@@ -1,68 +1,25 @@
 // Tallyfix.exe itself, started in a prepared folder and looked at from
-// another process, then closed through its close box.
+// another process, then closed through its close box; and its manifest.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "support/win32_fixtures.h"
+#include "support/win32_program.h"
 #include "ui/win32/window_metrics.h"
 
 namespace tallyfix::win32_test {
 namespace {
 
-// The program beside the tests; a path of the build machine is reached
-// through Wine's drive for its root.
-std::wstring ProgramPath() {
-  std::wstring path = Wide(TALLYFIX_PROGRAM);
-  if (!path.empty() && path.front() == L'/') path = L"Z:" + path;
-  for (wchar_t& c : path) {
-    if (c == L'/') c = L'\\';
-  }
-  return path;
-}
-
-HWND MainWindowOf(DWORD process) {
-  for (int attempt = 0; attempt < 200; ++attempt) {
-    for (HWND window = FindWindowW(L"TForm1", nullptr); window != nullptr;
-         window = FindWindowExW(nullptr, window, L"TForm1", nullptr)) {
-      DWORD owner = 0;
-      GetWindowThreadProcessId(window, &owner);
-      if (owner == process && IsWindowVisible(window)) return window;
-    }
-    Sleep(50);
-  }
-  return nullptr;
-}
-
-// Ends the program if a failed check left it running.
-class StartedProgram {
- public:
-  explicit StartedProgram(const PROCESS_INFORMATION& process) : process_(process) {}
-  ~StartedProgram() {
-    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
-      TerminateProcess(process_.hProcess, 1);
-    }
-    CloseHandle(process_.hThread);
-    CloseHandle(process_.hProcess);
-  }
-  StartedProgram(const StartedProgram&) = delete;
-  StartedProgram& operator=(const StartedProgram&) = delete;
-
- private:
-  PROCESS_INFORMATION process_;
-};
+using ::testing::HasSubstr;
 
 TEST(ProgramWin32Test, StartsShowingForm1ListingItsFolderAndEndsByTheCloseBox) {
   const Win32TempDir folder;
   WriteFileBytes(folder / "a.txt", "a");
   WriteFileBytes(folder / "b.txt", "b");
-  std::wstring command = L"\"" + ProgramPath() + L"\"";
-  STARTUPINFOW start{};
-  start.cb = sizeof start;
   PROCESS_INFORMATION process{};
-  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                             Wide(folder.path()).c_str(), &start, &process))
-      << "cannot start " << TALLYFIX_PROGRAM;
+  ASSERT_TRUE(StartProgram(folder.path(), process)) << "cannot start " << TALLYFIX_PROGRAM;
   const StartedProgram started(process);
   const HWND form = MainWindowOf(process.dwProcessId);
   ASSERT_NE(form, nullptr);
@@ -86,6 +43,22 @@ TEST(ProgramWin32Test, StartsShowingForm1ListingItsFolderAndEndsByTheCloseBox) {
   DWORD exit_code = 1;
   GetExitCodeProcess(process.hProcess, &exit_code);
   EXPECT_EQ(exit_code, 0u);
+}
+
+// Wine lays out every program at the screen's DPI, whatever it declares;
+// so the declaration is read from the program as built.
+TEST(ProgramWin32Test, DeclaresItselfAwareOfEachMonitorsDpi) {
+  const HMODULE program = LoadLibraryExW(ProgramPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(program, nullptr) << "cannot read " << TALLYFIX_PROGRAM;
+  const HRSRC found = FindResourceW(program, MAKEINTRESOURCEW(1), RT_MANIFEST);
+  std::string manifest;
+  if (found != nullptr) {
+    manifest.assign(static_cast<const char*>(LockResource(LoadResource(program, found))),
+                    SizeofResource(program, found));
+  }
+  FreeLibrary(program);
+  EXPECT_THAT(manifest, HasSubstr(">PerMonitorV2, PerMonitor</dpiAwareness>"));
+  EXPECT_THAT(manifest, HasSubstr(">true/pm</dpiAware>"));
 }
 
 }  // namespace
