@@ -4,17 +4,11 @@
 #include <QString>
 #include <utility>
 
+#include "ui/core/designed_sizes.h"
 #include "ui/qt/display_name.h"
 #include "ui/qt/window_font.h"
 
 namespace tallyfix {
-namespace {
-
-constexpr int kDesignedWidth = 260;
-constexpr int kDesignedHeight = 110;
-
-}  // namespace
-
 CommandProgressWindow::CommandProgressWindow(QWidget* owner, std::function<void()> on_stop)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
                          Qt::WindowCloseButtonHint),
@@ -36,7 +30,7 @@ CommandProgressWindow::CommandProgressWindow(QWidget* owner, std::function<void(
   NameLabel->setGeometry(ScaledRect(12, 30, 236, 14));
   Bar->setGeometry(ScaledRect(12, 50, 236, 14));
   StopBtn->setGeometry(ScaledRect(98, 74, 65, 25));
-  setFixedSize(Scaled(kDesignedWidth), Scaled(kDesignedHeight));
+  setFixedSize(Scaled(kProgressWidth), Scaled(kProgressHeight));
   StopBtn->setFocus();
 
   connect(StopBtn, &QPushButton::clicked, this, [this] { on_stop_(); });

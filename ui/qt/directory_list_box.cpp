@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/shown_directory.h"
+#include "ui/core/designed_sizes.h"
 #include "ui/core/directory_rows.h"
 #include "ui/qt/directory_rows_model.h"
 #include "ui/qt/error_box.h"
@@ -19,10 +20,6 @@
 
 namespace tallyfix {
 namespace {
-
-constexpr int kIconWidth = 16;
-constexpr int kIconHeight = 15;
-constexpr int kTextGap = 4;
 
 QIcon FolderIconImage(const QStyle& style, FolderIcon icon) {
   return style.standardIcon(icon == FolderIcon::kClosed ? QStyle::SP_DirClosedIcon
@@ -41,8 +38,9 @@ class DirectoryRowDelegate : public QStyledItemDelegate {
     const auto icon = static_cast<FolderIcon>(index.data(DirectoryRowsModel::kIconRole).toInt());
     const int icon_left =
         option.rect.left() + index.data(DirectoryRowsModel::kIconLeftRole).toInt();
-    const QRect icon_rect(icon_left, option.rect.top() + (option.rect.height() - kIconHeight) / 2,
-                          kIconWidth, kIconHeight);
+    const QRect icon_rect(icon_left,
+                          option.rect.top() + (option.rect.height() - kFolderIconHeight) / 2,
+                          kFolderIconWidth, kFolderIconHeight);
     // The current folder stands out from the open folders above it.
     FolderIconImage(*style, icon)
         .paint(painter, icon_rect, Qt::AlignCenter,
@@ -51,7 +49,7 @@ class DirectoryRowDelegate : public QStyledItemDelegate {
     const bool selected = (option.state & QStyle::State_Selected) != 0;
     painter->save();
     painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-    const int text_left = icon_rect.right() + 1 + kTextGap;
+    const int text_left = icon_rect.right() + 1 + kFolderTextGap;
     painter->drawText(QRect(text_left, option.rect.top(), option.rect.right() - text_left + 1,
                             option.rect.height()),
                       Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
@@ -61,9 +59,10 @@ class DirectoryRowDelegate : public QStyledItemDelegate {
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const QFontMetrics metrics(option.font);
-    const int width = index.data(DirectoryRowsModel::kIconLeftRole).toInt() + kIconWidth +
-                      kTextGap + metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
-    return QSize(width, std::max(metrics.height(), kIconHeight + 1));
+    const int width = index.data(DirectoryRowsModel::kIconLeftRole).toInt() + kFolderIconWidth +
+                      kFolderTextGap +
+                      metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
+    return QSize(width, std::max(metrics.height(), kFolderIconHeight + 1));
   }
 };
 

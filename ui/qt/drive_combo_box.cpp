@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/shown_directory.h"
+#include "ui/core/designed_sizes.h"
 #include "ui/core/drive_rows.h"
 #include "ui/qt/display_name.h"
 #include "ui/qt/error_box.h"
@@ -20,10 +21,6 @@
 namespace tallyfix {
 namespace {
 
-constexpr int kIconLeft = 2;
-constexpr int kIconWidth = 16;
-constexpr int kIconHeight = 11;
-constexpr int kTextGap = 6;
 constexpr int kDriveTypeRole = Qt::UserRole;
 
 QIcon DriveIcon(const QStyle& style, platform::DriveType type) {
@@ -46,10 +43,11 @@ QIcon DriveIcon(const QStyle& style, platform::DriveType type) {
 // text 6 pixels after it, centred, on one line with "&" as it stands.
 void PaintDriveRow(QPainter& painter, const QStyle& style, const QRect& rect,
                    platform::DriveType type, const QString& text, const QColor& text_color) {
-  const QRect icon_rect(rect.left() + kIconLeft, rect.top() + (rect.height() - kIconHeight) / 2,
-                        kIconWidth, kIconHeight);
+  const QRect icon_rect(rect.left() + kDriveIconLeft,
+                        rect.top() + (rect.height() - kDriveIconHeight) / 2, kDriveIconWidth,
+                        kDriveIconHeight);
   DriveIcon(style, type).paint(&painter, icon_rect);
-  const int text_left = icon_rect.right() + 1 + kTextGap;
+  const int text_left = icon_rect.right() + 1 + kDriveTextGap;
   painter.save();
   painter.setPen(text_color);
   painter.drawText(QRect(text_left, rect.top(), rect.right() - text_left + 1, rect.height()),
@@ -76,9 +74,9 @@ class DriveRowDelegate : public QStyledItemDelegate {
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const QFontMetrics metrics(option.font);
-    return QSize(kIconLeft + kIconWidth + kTextGap +
+    return QSize(kDriveIconLeft + kDriveIconWidth + kDriveTextGap +
                      metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()),
-                 std::max(metrics.height(), kIconHeight));
+                 std::max(metrics.height(), kDriveIconHeight));
   }
 };
 

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "ui/core/designed_sizes.h"
 #include "ui/qt/command_run.h"
 #include "ui/qt/dialog_placement.h"
 #include "ui/qt/directory_list_box.h"
@@ -28,11 +29,6 @@
 
 namespace tallyfix {
 namespace {
-
-constexpr int kDesignedLeft = 285;
-constexpr int kDesignedTop = 165;
-constexpr int kDesignedWidth = 394;
-constexpr int kDesignedHeight = 276;
 
 QLabel* MakeLabel(QWidget* parent, const QString& caption, const QColor& color,
                   int pixel_height, bool bold) {
@@ -118,9 +114,8 @@ TForm1::TForm1(const platform::DriveSource& drives, ProgressObserver* observer, 
   PMBtn->setFocus();
 
   // The designed place, moved just enough to stay on a small or scaled screen.
-  resize(Scaled(kDesignedWidth), Scaled(kDesignedHeight));
-  move(KeptInside(screen()->availableGeometry(),
-                  QRect(QPoint(kDesignedLeft, kDesignedTop), size())));
+  resize(Scaled(kForm1Width), Scaled(kForm1Height));
+  move(KeptInside(screen()->availableGeometry(), QRect(QPoint(kForm1Left, kForm1Top), size())));
 
   // Entries from the event loop go through the error box; the components
   // guard their own entries, so their change events run the handlers bare and

@@ -7,14 +7,13 @@
 #include <QStyleOptionFrame>
 #include <algorithm>
 
+#include "ui/core/designed_sizes.h"
 #include "ui/core/spin_value.h"
 #include "ui/qt/spin_edit_accessible.h"
 #include "ui/qt/window_font.h"
 
 namespace tallyfix {
 namespace {
-
-constexpr int kDesignedButtonWidth = 15;
 
 bool IsTypable(QChar c) {
   if (c == u'\r') return false;
@@ -49,7 +48,7 @@ TSpinEdit::TSpinEdit(QWidget* parent)
           this)) {
   // Typing goes through the character filter; an input method would bypass it.
   setAttribute(Qt::WA_InputMethodEnabled, false);
-  setTextMargins(0, 0, Scaled(kDesignedButtonWidth), 0);
+  setTextMargins(0, 0, Scaled(kSpinButtonWidth), 0);
   InstallSpinEditAccessible();
   up_button_->setAccessibleName(QStringLiteral("1 増やす"));
   down_button_->setAccessibleName(QStringLiteral("1 減らす"));
@@ -93,7 +92,7 @@ void TSpinEdit::resizeEvent(QResizeEvent* event) {
   QStyleOptionFrame option;
   initStyleOption(&option);
   const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
-  const int button_width = Scaled(kDesignedButtonWidth);
+  const int button_width = Scaled(kSpinButtonWidth);
   const int left = width() - frame - button_width;
   const int inner_height = height() - 2 * frame;
   up_button_->setGeometry(left, frame, button_width, inner_height / 2);

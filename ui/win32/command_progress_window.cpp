@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "ui/core/designed_sizes.h"
 #include "ui/core/window_placement.h"
 #include "ui/win32/dialog_keys.h"
 #include "ui/win32/monitor_areas.h"
@@ -13,9 +14,6 @@
 
 namespace tallyfix {
 namespace {
-
-constexpr int kClientWidth = 260;
-constexpr int kClientHeight = 110;
 
 HWND MakeChild(HWND parent, const wchar_t* window_class, const wchar_t* caption, DWORD style,
                int id, HFONT font) {
@@ -46,7 +44,7 @@ CommandProgressWindow::CommandProgressWindow(HWND owner, std::function<void()> o
   PlaceAt(Bar, 12, 50, 236, 14, dpi);
   PlaceAt(StopBtn, 98, 74, 65, 25, dpi);
 
-  const SIZE outer = OuterSize(Handle(), Scaled(kClientWidth, dpi), Scaled(kClientHeight, dpi));
+  const SIZE outer = OuterSize(Handle(), Scaled(kProgressWidth, dpi), Scaled(kProgressHeight, dpi));
   RECT over;
   GetWindowRect(owner, &over);
   // Centred over an owner dragged partly off the screen, it would be too.

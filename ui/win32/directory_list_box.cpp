@@ -4,20 +4,13 @@
 #include <utility>
 
 #include "engine/shown_directory.h"
+#include "ui/core/designed_sizes.h"
 #include "ui/win32/row_painting.h"
 #include "ui/win32/shell_icons.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_metrics.h"
 
 namespace tallyfix {
-namespace {
-
-constexpr int kIconWidth = 16;
-constexpr int kIconHeight = 15;
-constexpr int kTextGap = 4;
-
-}  // namespace
-
 TDirectoryListBox::TDirectoryListBox(ShownDirectory& directory, HWND parent, int id)
     : directory_(directory),
       handle_(CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"",
@@ -69,14 +62,15 @@ void TDirectoryListBox::Draw(const DRAWITEMSTRUCT& item, int dpi) const {
     const DirectoryRow& shown = rows_[static_cast<std::size_t>(row)];
     const int icon_left = item.rcItem.left + Scaled(shown.icon_left, dpi);
     DrawRowIcon(item.hDC, FolderIconImage(shown.icon), icon_left, item.rcItem,
-                Scaled(kIconWidth, dpi), Scaled(kIconHeight, dpi));
-    PaintRowText(item, RowText(row), icon_left + Scaled(kIconWidth + kTextGap, dpi), DT_TOP);
+                Scaled(kFolderIconWidth, dpi), Scaled(kFolderIconHeight, dpi));
+    PaintRowText(item, RowText(row), icon_left + Scaled(kFolderIconWidth + kFolderTextGap, dpi),
+                 DT_TOP);
   }
   PaintRowFocus(item);
 }
 
 int TDirectoryListBox::RowHeight(HFONT font, int dpi) {
-  return std::max(FontHeight(font), Scaled(kIconHeight + 1, dpi));
+  return std::max(FontHeight(font), Scaled(kFolderIconHeight + 1, dpi));
 }
 
 }  // namespace tallyfix

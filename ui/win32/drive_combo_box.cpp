@@ -4,21 +4,13 @@
 #include <utility>
 
 #include "engine/shown_directory.h"
+#include "ui/core/designed_sizes.h"
 #include "ui/win32/row_painting.h"
 #include "ui/win32/shell_icons.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_metrics.h"
 
 namespace tallyfix {
-namespace {
-
-constexpr int kIconLeft = 2;
-constexpr int kIconWidth = 16;
-constexpr int kIconHeight = 11;
-constexpr int kTextGap = 6;
-
-}  // namespace
-
 TDriveComboBox::TDriveComboBox(const ShownDirectory& directory, HWND parent, int id)
     : source_(directory.Drives()),
       selection_(directory.Drive()),
@@ -54,16 +46,18 @@ void TDriveComboBox::Draw(const DRAWITEMSTRUCT& item, int dpi) const {
   PaintRowBackground(item);
   const int row = static_cast<int>(item.itemID);
   if (row >= 0 && row < static_cast<int>(selection_.Rows().size())) {
-    const int icon_left = item.rcItem.left + Scaled(kIconLeft, dpi);
+    const int icon_left = item.rcItem.left + Scaled(kDriveIconLeft, dpi);
     DrawRowIcon(item.hDC, DriveIconImage(selection_.Rows()[static_cast<std::size_t>(row)].type),
-                icon_left, item.rcItem, Scaled(kIconWidth, dpi), Scaled(kIconHeight, dpi));
-    PaintRowText(item, RowText(row), icon_left + Scaled(kIconWidth + kTextGap, dpi), DT_VCENTER);
+                icon_left, item.rcItem, Scaled(kDriveIconWidth, dpi),
+                Scaled(kDriveIconHeight, dpi));
+    PaintRowText(item, RowText(row), icon_left + Scaled(kDriveIconWidth + kDriveTextGap, dpi),
+                 DT_VCENTER);
   }
   PaintRowFocus(item);
 }
 
 int TDriveComboBox::RowHeight(HFONT font, int dpi) {
-  return std::max(FontHeight(font), Scaled(kIconHeight, dpi));
+  return std::max(FontHeight(font), Scaled(kDriveIconHeight, dpi));
 }
 
 void TDriveComboBox::RaiseChange() {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/errors.h"
+#include "ui/core/designed_sizes.h"
 #include "ui/core/window_placement.h"
 #include "ui/win32/accessible_name.h"
 #include "ui/win32/command_run.h"
@@ -17,10 +18,6 @@
 namespace tallyfix {
 namespace {
 
-constexpr int kDesignedLeft = 285;
-constexpr int kDesignedTop = 165;
-constexpr int kDesignedWidth = 394;
-constexpr int kDesignedHeight = 276;
 // A drop-down list's window reaches below its field to its open list.
 constexpr int kDropDownHeight = 160;
 constexpr COLORREF kNavy = RGB(0x00, 0x00, 0x80);
@@ -37,17 +34,17 @@ HWND MakeChild(HWND parent, const wchar_t* window_class, const wchar_t* caption,
 
 // The designed place, moved just enough to stay inside the work area.
 RECT DesignedPlace() {
-  const POINT designed{kDesignedLeft, kDesignedTop};
+  const POINT designed{kForm1Left, kForm1Top};
   const int dpi = DpiAt(designed);
   MONITORINFO info{};
   info.cbSize = sizeof info;
   GetMonitorInfoW(MonitorFromPoint(designed, MONITOR_DEFAULTTOPRIMARY), &info);
   const RECT& work = info.rcWork;
-  const int width = Scaled(kDesignedWidth, dpi);
-  const int height = Scaled(kDesignedHeight, dpi);
+  const int width = Scaled(kForm1Width, dpi);
+  const int height = Scaled(kForm1Height, dpi);
   const ScreenPoint at =
       KeptInside({work.left, work.top, work.right - work.left, work.bottom - work.top},
-                 {Scaled(kDesignedLeft, dpi), Scaled(kDesignedTop, dpi), width, height});
+                 {Scaled(kForm1Left, dpi), Scaled(kForm1Top, dpi), width, height});
   return RECT{at.x, at.y, at.x + width, at.y + height};
 }
 

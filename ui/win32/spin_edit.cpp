@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "ui/core/designed_sizes.h"
 #include "ui/core/spin_value.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_metrics.h"
@@ -9,7 +10,6 @@
 namespace tallyfix {
 namespace {
 
-constexpr int kDesignedButtonWidth = 15;
 constexpr UINT_PTR kSubclassId = 1;
 
 // Signs, digits, the locale's decimal separator and control characters
@@ -53,7 +53,7 @@ void TSpinEdit::Place(int left, int top, int width, int height, int dpi) {
   PlaceAt(handle_, left, top, width, height, dpi);
   RECT client;
   GetClientRect(handle_, &client);
-  const int button_width = Scaled(kDesignedButtonWidth, dpi);
+  const int button_width = Scaled(kSpinButtonWidth, dpi);
   const int half = client.bottom / 2;
   SetWindowPos(up_button_->Handle(), nullptr, client.right - button_width, 0, button_width, half,
                SWP_NOZORDER | SWP_NOACTIVATE);
