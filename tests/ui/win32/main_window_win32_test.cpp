@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/win32_layout.h"
 #include "support/win32_window_fixture.h"
 #include "ui/win32/command_run.h"
 #include "ui/win32/dialog_keys.h"
@@ -51,18 +52,14 @@ TEST_F(MainWindowWin32Test, StartsInFileModeListingTheStartDirectory) {
 TEST_F(MainWindowWin32Test, OpensAtItsDesignedPlaceAndSizeWithItsCaptionsInAnyCodePage) {
   Open();
   const int dpi = WindowDpi(form_->Handle());
-  RECT outer{};
-  GetWindowRect(form_->Handle(), &outer);
-  EXPECT_EQ(outer.left, Scaled(285, dpi));
-  EXPECT_EQ(outer.top, Scaled(165, dpi));
-  EXPECT_EQ(outer.right - outer.left, Scaled(394, dpi));
-  EXPECT_EQ(outer.bottom - outer.top, Scaled(276, dpi));
+  EXPECT_EQ(OuterBox(form_->Handle()),
+            (Box{Scaled(285, dpi), Scaled(165, dpi), Scaled(394, dpi), Scaled(276, dpi)}));
   EXPECT_EQ(WindowText(form_->Handle()), L"Tallyfix");
 
   struct Control {
     HWND window;
     std::wstring caption;
-    RECT designed;  // left, top, width, height
+    Box designed;
   };
   const std::vector<Control> controls = {
       {form_->PMBtn, L"数値加減", {152, 197, 65, 25}},
@@ -74,13 +71,9 @@ TEST_F(MainWindowWin32Test, OpensAtItsDesignedPlaceAndSizeWithItsCaptionsInAnyCo
       {form_->Label2, L"© Tallyfix 開発チーム", {226, 211, 145, 12}},
   };
   for (const Control& control : controls) {
-    RECT at{};
-    GetWindowRect(control.window, &at);
-    MapWindowPoints(nullptr, form_->Handle(), reinterpret_cast<POINT*>(&at), 2);
-    EXPECT_EQ(at.left, Scaled(control.designed.left, dpi)) << WindowText(control.window);
-    EXPECT_EQ(at.top, Scaled(control.designed.top, dpi)) << WindowText(control.window);
-    EXPECT_EQ(at.right - at.left, Scaled(control.designed.right, dpi));
-    EXPECT_EQ(at.bottom - at.top, Scaled(control.designed.bottom, dpi));
+    Box scaled;
+    for (const int designed : control.designed) scaled.push_back(Scaled(designed, dpi));
+    EXPECT_EQ(BoxIn(control.window), scaled) << WindowText(control.window);
     EXPECT_EQ(WindowText(control.window), control.caption);
   }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/win32_fixtures.h"
+#include "support/win32_layout.h"
 #include "support/win32_program.h"
 #include "ui/win32/window_metrics.h"
 
@@ -28,12 +29,8 @@ TEST(ProgramWin32Test, StartsShowingForm1ListingItsFolderAndEndsByTheCloseBox) {
   GetWindowTextW(form, title, 32);
   EXPECT_EQ(std::wstring(title), L"Tallyfix");
   const int dpi = WindowDpi(form);
-  RECT outer{};
-  GetWindowRect(form, &outer);
-  EXPECT_EQ(outer.left, Scaled(285, dpi));
-  EXPECT_EQ(outer.top, Scaled(165, dpi));
-  EXPECT_EQ(outer.right - outer.left, Scaled(394, dpi));
-  EXPECT_EQ(outer.bottom - outer.top, Scaled(276, dpi));
+  EXPECT_EQ(OuterBox(form),
+            (Box{Scaled(285, dpi), Scaled(165, dpi), Scaled(394, dpi), Scaled(276, dpi)}));
   // The entry list is the first list box; its rows are the folder's files.
   const HWND entries = FindWindowExW(form, nullptr, L"ListBox", nullptr);
   EXPECT_EQ(SendMessageW(entries, LB_GETCOUNT, 0, 0), 2);
