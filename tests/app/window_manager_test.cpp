@@ -92,12 +92,14 @@ class XServer {
     }
     const std::string screen =
         std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
+    // -noreset: when the last client leaves, a server that resets drops the
+    // connections still being set up, and openbox is one while xprop polls.
     server_ = fork();
     if (server_ == 0) {
       close(fds[0]);
       const std::string fd = std::to_string(fds[1]);
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-             "tcp", static_cast<char*>(nullptr));
+             "tcp", "-noreset", static_cast<char*>(nullptr));
       std::_Exit(127);
     }
     close(fds[1]);
