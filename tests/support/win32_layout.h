@@ -1,6 +1,6 @@
 // What the layout tests read of real windows: rectangles as left, top,
 // width and height, the pixel height of a window's font, the screen the
-// test runs on, and Form1's whole layout in one table.
+// test runs on, and each window's whole layout in one table.
 #ifndef TALLYFIX_TESTS_SUPPORT_WIN32_LAYOUT_H_
 #define TALLYFIX_TESTS_SUPPORT_WIN32_LAYOUT_H_
 
@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "ui/win32/command_progress_window.h"
 #include "ui/win32/main_window.h"
+#include "ui/win32/number_dialog.h"
 #include "ui/win32/window_metrics.h"
 
 namespace tallyfix::win32_test {
@@ -114,6 +116,46 @@ inline Layout Form1At144Dpi() {
       // 12 pixels, Label1's 16.
       {"font heights", {18, 18, 18, 18, 18, 18, 18, 24, 18}},
   };
+}
+
+// Dalog1's client area, its controls and the edit's font height.
+inline Layout Dalog1Layout(const TDalog1& dialog) {
+  Layout layout = BoxesIn({{"Label1", dialog.Label1},
+                           {"NumEdit", dialog.NumEdit->Handle()},
+                           {"Button1", dialog.Button1}});
+  layout["client"] = ClientBox(dialog.Handle());
+  layout["font height"] = {FontPixels(dialog.NumEdit->Handle())};
+  return layout;
+}
+
+inline Layout Dalog1At144Dpi() {
+  return {{"client", {0, 0, 360, 149}},
+          {"Label1", {24, 12, 146, 18}},
+          {"NumEdit", {84, 48, 194, 32}},
+          {"Button1", {132, 96, 98, 38}},
+          {"font height", {18}}};
+}
+
+// The progress window's client area, its controls and the button's font height.
+inline Layout ProgressLayout(const CommandProgressWindow& progress) {
+  Layout layout = BoxesIn({{"CaptionLabel", progress.CaptionLabel},
+                           {"CountLabel", progress.CountLabel},
+                           {"NameLabel", progress.NameLabel},
+                           {"Bar", progress.Bar},
+                           {"StopBtn", progress.StopBtn}});
+  layout["client"] = ClientBox(progress.Handle());
+  layout["font height"] = {FontPixels(progress.StopBtn)};
+  return layout;
+}
+
+inline Layout ProgressAt144Dpi() {
+  return {{"client", {0, 0, 390, 165}},
+          {"CaptionLabel", {18, 15, 180, 21}},
+          {"CountLabel", {198, 15, 174, 21}},
+          {"NameLabel", {18, 45, 354, 21}},
+          {"Bar", {18, 75, 354, 21}},
+          {"StopBtn", {147, 111, 98, 38}},
+          {"font height", {18}}};
 }
 
 }  // namespace tallyfix::win32_test

@@ -16,42 +16,36 @@ namespace tallyfix {
 namespace {
 
 HWND MakeChild(HWND parent, const wchar_t* window_class, const wchar_t* caption, DWORD style,
-               int id, HFONT font) {
-  const HWND child = CreateWindowExW(
-      0, window_class, caption, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-  SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  return child;
+               int id) {
+  return CreateWindowExW(0, window_class, caption, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
+                         parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                         GetModuleHandleW(nullptr), nullptr);
 }
 
 }  // namespace
 
 CommandProgressWindow::CommandProgressWindow(HWND owner, std::function<void()> on_stop)
     : on_stop_(std::move(on_stop)) {
-  const int dpi = WindowDpi(owner);
-  font_ = MakeWindowFont(12, false, dpi);
   Create(L"TallyfixProgress", WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT,
          WS_POPUP | WS_CAPTION | WS_SYSMENU, L"Tallyfix", RECT{0, 0, 0, 0}, owner, nullptr);
-  CaptionLabel = MakeChild(Handle(), L"STATIC", L"処理中…", SS_LEFT | SS_NOPREFIX, -1, font_);
-  CountLabel = MakeChild(Handle(), L"STATIC", L"", SS_RIGHT, -1, font_);
-  NameLabel =
-      MakeChild(Handle(), L"STATIC", L"", SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, -1, font_);
-  Bar = MakeChild(Handle(), PROGRESS_CLASSW, L"進み具合", 0, -1, font_);
-  StopBtn = MakeChild(Handle(), L"BUTTON", L"中止", WS_TABSTOP | BS_PUSHBUTTON, kStopBtnId, font_);
-  PlaceAt(CaptionLabel, 12, 10, 120, 14, dpi);
-  PlaceAt(CountLabel, 132, 10, 116, 14, dpi);
-  PlaceAt(NameLabel, 12, 30, 236, 14, dpi);
-  PlaceAt(Bar, 12, 50, 236, 14, dpi);
-  PlaceAt(StopBtn, 98, 74, 65, 25, dpi);
+  CaptionLabel = MakeChild(Handle(), L"STATIC", L"処理中…", SS_LEFT | SS_NOPREFIX, -1);
+  CountLabel = MakeChild(Handle(), L"STATIC", L"", SS_RIGHT, -1);
+  NameLabel = MakeChild(Handle(), L"STATIC", L"", SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, -1);
+  Bar = MakeChild(Handle(), PROGRESS_CLASSW, L"進み具合", 0, -1);
+  StopBtn = MakeChild(Handle(), L"BUTTON", L"中止", WS_TABSTOP | BS_PUSHBUTTON, kStopBtnId);
+  Layout(WindowDpi(owner));
 
-  const SIZE outer = OuterSize(Handle(), Scaled(kProgressWidth, dpi), Scaled(kProgressHeight, dpi));
+  RECT outer;
+  GetWindowRect(Handle(), &outer);
+  const int width = outer.right - outer.left;
+  const int height = outer.bottom - outer.top;
   RECT over;
   GetWindowRect(owner, &over);
   // Centred over an owner dragged partly off the screen, it would be too.
-  const ScreenPoint at =
-      KeptInside(WorkArea(owner), {(over.left + over.right - outer.cx) / 2,
-                                   (over.top + over.bottom - outer.cy) / 2, outer.cx, outer.cy});
-  SetWindowPos(Handle(), nullptr, at.x, at.y, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  const ScreenPoint at = KeptInside(
+      WorkArea(owner),
+      {(over.left + over.right - width) / 2, (over.top + over.bottom - height) / 2, width, height});
+  SetWindowPos(Handle(), nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   ShowWindow(Handle(), SW_SHOW);
   SetFocus(StopBtn);
 }
@@ -78,9 +72,29 @@ LRESULT CommandProgressWindow::OnMessage(UINT message, WPARAM wparam, LPARAM lpa
       }
       return 0;
     case WM_CLOSE: on_stop_(); return 0;
+    case WM_DPICHANGED:
+      Layout(HIWORD(wparam));
+      TakeSuggestedRect(Handle(), lparam);
+      return 0;
     default: break;
   }
   return Default(message, wparam, lparam);
+}
+
+void CommandProgressWindow::Layout(int dpi) {
+  if (font_ != nullptr) DeleteObject(font_);
+  font_ = MakeWindowFont(12, false, dpi);
+  for (HWND child : {CaptionLabel, CountLabel, NameLabel, Bar, StopBtn}) {
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+  }
+  const SIZE outer = OuterSize(Handle(), Scaled(kProgressWidth, dpi), Scaled(kProgressHeight, dpi));
+  SetWindowPos(Handle(), nullptr, 0, 0, outer.cx, outer.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  PlaceAt(CaptionLabel, 12, 10, 120, 14, dpi);
+  PlaceAt(CountLabel, 132, 10, 116, 14, dpi);
+  PlaceAt(NameLabel, 12, 30, 236, 14, dpi);
+  PlaceAt(Bar, 12, 50, 236, 14, dpi);
+  PlaceAt(StopBtn, 98, 74, 65, 25, dpi);
 }
 
 }  // namespace tallyfix

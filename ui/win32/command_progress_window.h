@@ -31,9 +31,11 @@ class CommandProgressWindow final : public OwnWindow {
 
  private:
   LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+  // Fonts, places and outer size at dpi.
+  void Layout(int dpi);
 
   std::function<void()> on_stop_;
-  HFONT font_;
+  HFONT font_ = nullptr;
 };
 
 }  // namespace tallyfix

@@ -196,14 +196,10 @@ LRESULT TForm1::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       DestroyWindow(Handle());
       return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
-    case WM_DPICHANGED: {
-      const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
+    case WM_DPICHANGED:
       Layout(HIWORD(wparam));
-      SetWindowPos(Handle(), nullptr, suggested->left, suggested->top,
-                   suggested->right - suggested->left, suggested->bottom - suggested->top,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+      TakeSuggestedRect(Handle(), lparam);
       return 0;
-    }
     default: break;
   }
   return Default(message, wparam, lparam);

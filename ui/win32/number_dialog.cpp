@@ -69,7 +69,10 @@ LRESULT TDalog1::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       }
       return 0;
     case WM_CLOSE: Dismiss(); return 0;
-    case WM_DPICHANGED: Layout(HIWORD(wparam)); return 0;
+    case WM_DPICHANGED:
+      Layout(HIWORD(wparam));
+      TakeSuggestedRect(Handle(), lparam);
+      return 0;
     default: break;
   }
   return Default(message, wparam, lparam);

@@ -72,4 +72,10 @@ SIZE OuterSize(HWND window, int width, int height) {
   return SIZE{rect.right - rect.left, rect.bottom - rect.top};
 }
 
+void TakeSuggestedRect(HWND window, LPARAM suggested) {
+  const RECT& rect = *reinterpret_cast<const RECT*>(suggested);
+  SetWindowPos(window, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace tallyfix

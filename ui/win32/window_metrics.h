@@ -29,6 +29,10 @@ int FontHeight(HFONT font);
 // style and menu.
 SIZE OuterSize(HWND window, int width, int height);
 
+// Moves a window to the rectangle WM_DPICHANGED suggests in lparam, which
+// keeps it under the pointer as it crosses monitors.
+void TakeSuggestedRect(HWND window, LPARAM suggested);
+
 }  // namespace tallyfix
 
 #endif  // TALLYFIX_UI_WIN32_WINDOW_METRICS_H_

@@ -29,30 +29,11 @@ TEST_F(HighDpiWin32Test, Form1OpensAtItsDesignedRectangleAndLayoutTimesOneAndAHa
 
 TEST_F(HighDpiWin32Test, Dalog1AndTheProgressWindowAreTheirDesignedSizesTimesOneAndAHalf) {
   Open();
-  EXPECT_EQ(ClientBox(dialog_->Handle()), (Box{0, 0, 360, 149}));
-  EXPECT_EQ(BoxesIn({{"Label1", dialog_->Label1},
-                     {"NumEdit", dialog_->NumEdit->Handle()},
-                     {"Button1", dialog_->Button1}}),
-            (Layout{{"Label1", {24, 12, 146, 18}},
-                    {"NumEdit", {84, 48, 194, 32}},
-                    {"Button1", {132, 96, 98, 38}}}));
-  EXPECT_EQ(FontPixels(dialog_->NumEdit->Handle()), 18);
+  EXPECT_EQ(Dalog1Layout(*dialog_), Dalog1At144Dpi());
 
   CommandRun run(form_->Handle(), [] {});
   run.OpenProgress();
-  const CommandProgressWindow& progress = *run.ProgressWindow();
-  EXPECT_EQ(ClientBox(progress.Handle()), (Box{0, 0, 390, 165}));
-  EXPECT_EQ(BoxesIn({{"CaptionLabel", progress.CaptionLabel},
-                     {"CountLabel", progress.CountLabel},
-                     {"NameLabel", progress.NameLabel},
-                     {"Bar", progress.Bar},
-                     {"StopBtn", progress.StopBtn}}),
-            (Layout{{"CaptionLabel", {18, 15, 180, 21}},
-                    {"CountLabel", {198, 15, 174, 21}},
-                    {"NameLabel", {18, 45, 354, 21}},
-                    {"Bar", {18, 75, 354, 21}},
-                    {"StopBtn", {147, 111, 98, 38}}}));
-  EXPECT_EQ(FontPixels(progress.StopBtn), 18);
+  EXPECT_EQ(ProgressLayout(*run.ProgressWindow()), ProgressAt144Dpi());
 }
 
 // On its own, from its start: the designed place is found at the screen's DPI.
