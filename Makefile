@@ -140,7 +140,7 @@ windows-package:
 	  $(if $(wildcard $(WINDOWS32_BUILD)/CMakeCache.txt),,$(WINDOWS_PROGRAM_ONLY))
 	cmake --build $(WINDOWS32_BUILD) --target Tallyfix
 	scripts/windows-package $(WINDOWS_BUILD) $(WINDOWS32_BUILD) $(WINDOWS_PACKAGE)
-	scripts/check-windows-package $(WINDOWS_PACKAGE) $(WINDOWS_BUILD)
+	scripts/check-windows-package $(WINDOWS_PACKAGE) $(WINDOWS_BUILD) $(WINDOWS32_BUILD)
 
 # make bench-windows: the Windows entry list's fill of 100,000 files (a
 # quarter Japanese names) in the real window beside a bare FindFirstFileA
