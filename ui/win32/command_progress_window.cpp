@@ -13,26 +13,16 @@
 #include "ui/win32/window_metrics.h"
 
 namespace tallyfix {
-namespace {
-
-HWND MakeChild(HWND parent, const wchar_t* window_class, const wchar_t* caption, DWORD style,
-               int id) {
-  return CreateWindowExW(0, window_class, caption, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
-                         parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                         GetModuleHandleW(nullptr), nullptr);
-}
-
-}  // namespace
 
 CommandProgressWindow::CommandProgressWindow(HWND owner, std::function<void()> on_stop)
     : on_stop_(std::move(on_stop)) {
   Create(L"TallyfixProgress", WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT,
          WS_POPUP | WS_CAPTION | WS_SYSMENU, L"Tallyfix", RECT{0, 0, 0, 0}, owner, nullptr);
-  CaptionLabel = MakeChild(Handle(), L"STATIC", L"処理中…", SS_LEFT | SS_NOPREFIX, -1);
-  CountLabel = MakeChild(Handle(), L"STATIC", L"", SS_RIGHT, -1);
-  NameLabel = MakeChild(Handle(), L"STATIC", L"", SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, -1);
-  Bar = MakeChild(Handle(), PROGRESS_CLASSW, L"進み具合", 0, -1);
-  StopBtn = MakeChild(Handle(), L"BUTTON", L"中止", WS_TABSTOP | BS_PUSHBUTTON, kStopBtnId);
+  CaptionLabel = MakeChild(L"STATIC", L"処理中…", SS_LEFT | SS_NOPREFIX, -1);
+  CountLabel = MakeChild(L"STATIC", L"", SS_RIGHT, -1);
+  NameLabel = MakeChild(L"STATIC", L"", SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, -1);
+  Bar = MakeChild(PROGRESS_CLASSW, L"進み具合", 0, -1);
+  StopBtn = MakeChild(L"BUTTON", L"中止", WS_TABSTOP | BS_PUSHBUTTON, kStopBtnId);
   Layout(WindowDpi(owner));
 
   RECT outer;

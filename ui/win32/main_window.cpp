@@ -25,13 +25,6 @@ constexpr COLORREF kTeal = RGB(0x00, 0x80, 0x80);
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
 
-HWND MakeChild(HWND parent, const wchar_t* window_class, const wchar_t* caption, DWORD style,
-               int id) {
-  return CreateWindowExW(0, window_class, caption, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
-                         parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                         GetModuleHandleW(nullptr), nullptr);
-}
-
 // The designed place, moved just enough to stay inside the work area.
 RECT DesignedPlace() {
   const POINT designed{kForm1Left, kForm1Top};
@@ -62,21 +55,20 @@ TForm1::TForm1(const Services& services)
   font_ = MakeWindowFont(12, false, dpi_);
 
   // Created in tab order.
-  PMBtn = MakeChild(Handle(), L"BUTTON", L"数値加減", WS_TABSTOP | BS_PUSHBUTTON, kPMBtnId);
+  PMBtn = MakeChild(L"BUTTON", L"数値加減", WS_TABSTOP | BS_PUSHBUTTON, kPMBtnId);
   FileListBox1 = std::make_unique<TFileListBox>(core_.Shown(), Handle(), kFileListBox1Id);
   DirectoryListBox1 =
       std::make_unique<TDirectoryListBox>(core_.Shown(), Handle(), kDirectoryListBox1Id);
   DriveComboBox1 = std::make_unique<TDriveComboBox>(core_.Shown(), Handle(), kDriveComboBox1Id);
-  UpperBtn = MakeChild(Handle(), L"BUTTON", L"小→大文字", WS_TABSTOP | BS_PUSHBUTTON, kUpperBtnId);
-  LowerBtn = MakeChild(Handle(), L"BUTTON", L"大→小文字", WS_TABSTOP | BS_PUSHBUTTON, kLowerBtnId);
-  ComboBox1 = MakeChild(Handle(), L"COMBOBOX", L"",
+  UpperBtn = MakeChild(L"BUTTON", L"小→大文字", WS_TABSTOP | BS_PUSHBUTTON, kUpperBtnId);
+  LowerBtn = MakeChild(L"BUTTON", L"大→小文字", WS_TABSTOP | BS_PUSHBUTTON, kLowerBtnId);
+  ComboBox1 = MakeChild(L"COMBOBOX", L"",
                         WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS, kComboBox1Id);
   SendMessageW(ComboBox1, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"File"));
   SendMessageW(ComboBox1, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Folder"));
   // Labels cut a caption too wide for a substituted font, never wrap it away.
-  Label1 = MakeChild(Handle(), L"STATIC", L"Tallyfix ver2.0", SS_LEFTNOWORDWRAP | SS_NOPREFIX, -1);
-  Label2 =
-      MakeChild(Handle(), L"STATIC", L"© Tallyfix 開発チーム", SS_LEFTNOWORDWRAP | SS_NOPREFIX, -1);
+  Label1 = MakeChild(L"STATIC", L"Tallyfix ver2.0", SS_LEFTNOWORDWRAP | SS_NOPREFIX, -1);
+  Label2 = MakeChild(L"STATIC", L"© Tallyfix 開発チーム", SS_LEFTNOWORDWRAP | SS_NOPREFIX, -1);
   Layout(dpi_);
   NameForScreenReaders(FileListBox1->Handle(), L"名前を変える項目",
                        [this](int row) { return FileListBox1->RowText(row); });

@@ -12,21 +12,14 @@ constexpr int kClientHeight = 99;
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 
-HWND MakeChild(HWND parent, const wchar_t* window_class, const wchar_t* caption, DWORD style,
-               int id) {
-  return CreateWindowExW(0, window_class, caption, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
-                         parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                         GetModuleHandleW(nullptr), nullptr);
-}
-
 }  // namespace
 
 TDalog1::TDalog1(HWND owner, RepeatClock& clock) : owner_(owner) {
   Create(L"TDalog1", kExStyle, kStyle, L"数値入力ダイアログ", RECT{0, 0, 0, 0}, owner, nullptr);
-  Label1 = MakeChild(Handle(), L"STATIC", L"いくつ足しますか？", SS_LEFT, -1);
+  Label1 = MakeChild(L"STATIC", L"いくつ足しますか？", SS_LEFT, -1);
   NumEdit = std::make_unique<TSpinEdit>(Handle(), kNumEditId, clock);
   NumEdit->SetText(L"0");
-  Button1 = MakeChild(Handle(), L"BUTTON", L"OK", WS_TABSTOP | BS_PUSHBUTTON, kButton1Id);
+  Button1 = MakeChild(L"BUTTON", L"OK", WS_TABSTOP | BS_PUSHBUTTON, kButton1Id);
   Layout(WindowDpi(owner));
 }
 

@@ -31,6 +31,13 @@ LRESULT OwnWindow::Default(UINT message, WPARAM wparam, LPARAM lparam) {
   return DefWindowProcW(handle_, message, wparam, lparam);
 }
 
+HWND OwnWindow::MakeChild(const wchar_t* window_class, const wchar_t* caption, DWORD style,
+                          int id) {
+  return CreateWindowExW(0, window_class, caption, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
+                         handle_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                         GetModuleHandleW(nullptr), nullptr);
+}
+
 LRESULT CALLBACK OwnWindow::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
     auto* self = static_cast<OwnWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);

@@ -23,6 +23,8 @@ class OwnWindow {
   // A message for this window; Default() for what it leaves to the system.
   virtual LRESULT OnMessage(UINT message, WPARAM wparam, LPARAM lparam) = 0;
   LRESULT Default(UINT message, WPARAM wparam, LPARAM lparam);
+  // A visible child control of the system's class window_class, placed later.
+  HWND MakeChild(const wchar_t* window_class, const wchar_t* caption, DWORD style, int id);
 
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
