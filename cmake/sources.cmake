@@ -16,6 +16,7 @@ set(TALLYFIX_ENGINE_SOURCES
 
 # The platform layer: OS-neutral parts, then one backend per system.
 set(TALLYFIX_PLATFORM_SOURCES
+  platform/change_record_format.cpp
   platform/code_set_names.cpp
   platform/drives.cpp
   platform/intermediate_names.cpp
@@ -37,6 +38,8 @@ if(WIN32)
 else()
   list(APPEND TALLYFIX_PLATFORM_SOURCES
     platform/case_mapping_posix.cpp
+    platform/change_record_posix.cpp
+    platform/change_recovery_posix.cpp
     platform/code_set_posix.cpp
     platform/collation_icu.cpp
     platform/copy_access_posix.cpp
@@ -46,9 +49,12 @@ else()
     platform/file_operations_posix.cpp
     platform/mount_table.cpp
     platform/move_entry_posix.cpp
+    platform/name_folding_icu.cpp
+    platform/no_replace_move_posix.cpp
     platform/path_parts.cpp
     platform/process_directory_posix.cpp
     platform/process_posix.cpp
+    platform/state_folder_posix.cpp
     platform/system_error_posix.cpp
     platform/temporary_mark_posix.cpp
   )

@@ -3,9 +3,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/byte_text.h"
 #include "platform/case_mapping.h"
+#include "platform/change_record.h"
 #include "platform/directory_handle.h"
 #include "platform/move_entry.h"
 
@@ -183,8 +187,22 @@ void ChangeCaseOfSelection(const EntryList& entries, ListMode list_mode, CaseTar
 void ChangeCaseOfSelection(const platform::DirectoryHandle& shown, const EntryList& entries,
                            ListMode /*list_mode*/, CaseTarget target, CommandProgress& progress) {
   const CaseMapping mapping(target, CodePage::System());
+  // A change an earlier run left half made in this folder is put right first.
+  platform::ResolveLeftoverChanges();
+  // Every selected entry is planned, so the record, written only when a
+  // change takes two steps, names the entries done before it too.
+  platform::ChangeRecord record(shown, [&] {
+    std::vector<platform::RecordedChange> plan;
+    for (int index = 0; index < entries.Count(); ++index) {
+      if (!entries.Selected(index)) continue;
+      std::string name = entries.Name(index);
+      std::string mapped = mapping.Map(name);
+      if (mapped != name) plan.push_back({std::move(name), {}, std::move(mapped)});
+    }
+    return plan;
+  });
   ForEachSelected(entries, progress, [&](const std::string& name) {
-    platform::MoveEntry(shown, name, mapping.Map(name));
+    platform::MoveEntry(shown, name, mapping.Map(name), record);
   });
 }
 
