@@ -7,10 +7,12 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/change_record.h"
 #include "platform/mount_table.h"
@@ -77,6 +79,56 @@ bool ListsAnotherNameFor(int folder, const std::string& name, const std::string&
   return found || !read_whole;
 }
 
+bool IsSameInode(const struct stat& one, const struct stat& two) {
+  return one.st_dev == two.st_dev && one.st_ino == two.st_ino;
+}
+
+// Two regular files alike in every attribute the volume reports, the link
+// count aside: sshfs counts none.
+bool AreAlike(const struct stat& one, const struct stat& two) {
+  return S_ISREG(one.st_mode) && one.st_mode == two.st_mode && one.st_uid == two.st_uid &&
+         one.st_gid == two.st_gid && one.st_size == two.st_size &&
+         one.st_mtim.tv_sec == two.st_mtim.tv_sec && one.st_mtim.tv_nsec == two.st_mtim.tv_nsec;
+}
+
+bool HaveSameBytes(int folder, const std::string& first, const std::string& second) {
+  const int one = openat(folder, first.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  const int two = openat(folder, second.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  bool same = one >= 0 && two >= 0;
+  std::vector<char> one_bytes(1 << 16);
+  std::vector<char> two_bytes(1 << 16);
+  while (same) {
+    const ssize_t read_one = read(one, one_bytes.data(), one_bytes.size());
+    ssize_t read_two = 0;
+    while (read_two < read_one) {
+      const ssize_t more = read(two, two_bytes.data() + read_two,
+                                static_cast<std::size_t>(read_one - read_two));
+      if (more <= 0) break;
+      read_two += more;
+    }
+    same = read_one >= 0 && read_two == read_one &&
+           std::equal(one_bytes.begin(), one_bytes.begin() + read_one, two_bytes.begin());
+    if (read_one <= 0) break;
+  }
+  char extra = 0;
+  same = same && read(two, &extra, 1) == 0;
+  if (one >= 0) close(one);
+  if (two >= 0) close(two);
+  return same;
+}
+
+// Whether `from` is still the entry just linked to `to`: its own inode, or
+// on FUSE, where names may have inodes of their own, one alike in every
+// attribute (only a file put under `from` at that moment, alike in all of
+// them, could pass for it).
+bool IsStillLinkedEntry(int folder, const std::string& from, const std::string& to) {
+  struct stat one {};
+  struct stat two {};
+  return fstatat(folder, from.c_str(), &one, AT_SYMLINK_NOFOLLOW) == 0 &&
+         fstatat(folder, to.c_str(), &two, AT_SYMLINK_NOFOLLOW) == 0 &&
+         (IsSameInode(one, two) || (IsFuseVolume(folder) && AreAlike(one, two)));
+}
+
 }  // namespace
 
 bool IsFuseVolume(int folder) {
@@ -88,15 +140,10 @@ bool IsFuseVolume(int folder) {
 bool AreOneEntry(int folder, const std::string& first, const std::string& second) {
   struct stat one {};
   struct stat two {};
-  if (fstatat(folder, first.c_str(), &one, AT_SYMLINK_NOFOLLOW) != 0 ||
-      fstatat(folder, second.c_str(), &two, AT_SYMLINK_NOFOLLOW) != 0) {
-    return false;
-  }
-  if (one.st_dev == two.st_dev && one.st_ino == two.st_ino) return true;
-  return IsFuseVolume(folder) && S_ISREG(one.st_mode) && one.st_nlink >= 2 &&
-         one.st_nlink == two.st_nlink && one.st_mode == two.st_mode &&
-         one.st_uid == two.st_uid && one.st_gid == two.st_gid && one.st_size == two.st_size &&
-         one.st_mtim.tv_sec == two.st_mtim.tv_sec && one.st_mtim.tv_nsec == two.st_mtim.tv_nsec;
+  return fstatat(folder, first.c_str(), &one, AT_SYMLINK_NOFOLLOW) == 0 &&
+         fstatat(folder, second.c_str(), &two, AT_SYMLINK_NOFOLLOW) == 0 &&
+         (IsSameInode(one, two) || (IsFuseVolume(folder) && AreAlike(one, two) &&
+                                    HaveSameBytes(folder, first, second)));
 }
 
 int MoveWithoutReplacing(int folder, const std::string& from, const std::string& to,
@@ -114,7 +161,7 @@ int MoveWithoutReplacing(int folder, const std::string& from, const std::string&
   }
   // Another program may have put a file of its own under `from` meanwhile;
   // the entry then lives on under `to` alone, and that file stays.
-  if (!AreOneEntry(folder, from, to)) return 0;
+  if (!IsStillLinkedEntry(folder, from, to)) return 0;
   if (unlinkat(folder, from.c_str(), 0) != 0) {
     const int error = errno;
     unlinkat(folder, to.c_str(), 0);

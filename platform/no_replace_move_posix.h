@@ -15,7 +15,8 @@ class ChangeRecord;
 bool IsFuseVolume(int folder);
 
 // Whether the two names are one entry: the same inode, or on a FUSE volume,
-// which may number each name apart, two links alike in every attribute.
+// which may number each name apart and (sshfs) count no links, two files
+// alike in every attribute and every byte.
 bool AreOneEntry(int folder, const std::string& first, const std::string& second);
 
 // Moves `from` to `to`: 0 or the errno of the failure, EEXIST when the volume

@@ -3,8 +3,10 @@
 //   tallyfix_command_runner renumber DIR DELTA file|folder NAME...
 //   tallyfix_command_runner upper|lower DIR file|folder NAME...
 //   tallyfix_command_runner hold DIR NAME
+//   tallyfix_command_runner resolve
 // hold makes NAME in DIR a copy temporary still being written, as a run
-// leaves it while it copies, and keeps it so until its input ends.
+// leaves it while it copies, and keeps it so until its input ends. resolve
+// puts right what killed runs left half made, as the program's start does.
 // Every NAME is selected. Prints "running" once everything but the command
 // itself is done, so a test can time a kill within the command. Exits 0 when the command ran to its end, 3 when it
 // stopped with a conversion error, 2 on wrong usage.
@@ -19,6 +21,7 @@
 #include "engine/case_commands.h"
 #include "engine/code_page.h"
 #include "engine/renumber_command.h"
+#include "platform/change_record.h"
 #include "platform/temporary_mark.h"
 #include "support/vector_entry_list.h"
 
@@ -40,6 +43,10 @@ int HoldTemporary(const std::string& directory, const std::string& name) {
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "hold" && argc == 4) return HoldTemporary(argv[2], argv[3]);
+  if (command == "resolve" && argc == 2) {
+    tallyfix::platform::ResolveLeftoverChanges();
+    return 0;
+  }
   const bool renumber = command == "renumber";
   const int first_name = renumber ? 5 : 4;
   if ((!renumber && command != "upper" && command != "lower") || argc < first_name) {

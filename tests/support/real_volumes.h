@@ -1,12 +1,18 @@
 // Volumes made with the system's own drivers for one test: a FAT32 or exFAT
-// image mounted through FUSE, as a USB stick is, and a view of one folder
-// mounted at another (a bind mount, or bindfs through FUSE). Each says why
-// it could not be made, for the message of a skipped test.
+// image mounted through FUSE, as a USB stick is, a view of one folder
+// mounted at another (a bind mount, or bindfs through FUSE), and a folder
+// shared by an sshd of the test's own through sshfs. Each says why it could
+// not be made, for the message of a skipped test.
 #ifndef TALLYFIX_TESTS_SUPPORT_REAL_VOLUMES_H_
 #define TALLYFIX_TESTS_SUPPORT_REAL_VOLUMES_H_
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +20,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -166,6 +174,102 @@ class FolderView {
 
  private:
   std::string target_;
+  bool mounted_ = false;
+  std::string reason_;
+};
+
+// A folder of this machine mounted through sshfs from an sshd the test starts
+// on 127.0.0.1, on a free port, with keys made for it and a configuration of
+// its own that lets root in by key only.
+class SshfsVolume {
+ public:
+  SshfsVolume() { Mount(); }
+  SshfsVolume(const SshfsVolume&) = delete;
+  SshfsVolume& operator=(const SshfsVolume&) = delete;
+  ~SshfsVolume() {
+    if (mounted_) umount2(mount_point_.path().c_str(), MNT_DETACH);
+    if (server_ > 0) {
+      kill(server_, SIGTERM);
+      waitpid(server_, nullptr, 0);
+    }
+  }
+
+  bool mounted() const { return mounted_; }
+  const std::string& reason() const { return reason_; }
+  const std::string& path() const { return mount_point_.path(); }
+  // The shared folder as the server sees it.
+  const std::string& served() const { return served_.path(); }
+  std::string operator/(const std::string& name) const { return mount_point_ / name; }
+
+ private:
+  static int FreePort() {
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    int port = 0;
+    if (probe >= 0 && bind(probe, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+        getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
+      port = ntohs(address.sin_port);
+    }
+    if (probe >= 0) close(probe);
+    return port;
+  }
+
+  void Mount() {
+    const std::string sshd = "/usr/sbin/sshd";
+    if (geteuid() != 0 || access("/dev/fuse", R_OK | W_OK) != 0) {
+      reason_ = "needs root and /dev/fuse for sshfs";
+      return;
+    }
+    if (access(sshd.c_str(), X_OK) != 0 || !HasProgram("sshfs") || !HasProgram("ssh-keygen")) {
+      reason_ = "sshd, sshfs or ssh-keygen is missing (scripts/install-deps installs them)";
+      return;
+    }
+    const std::string host_key = keys_ / "host_key";
+    const std::string user_key = keys_ / "user_key";
+    if (!RunProgram({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", host_key}) ||
+        !RunProgram({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", user_key})) {
+      reason_ = "ssh-keygen could not make the keys";
+      return;
+    }
+    std::filesystem::copy_file(user_key + ".pub", keys_ / "authorized_keys");
+    const int port = FreePort();
+    std::ofstream(keys_ / "sshd_config")
+        << "ListenAddress 127.0.0.1:" << port << "\nHostKey " << host_key
+        << "\nAuthorizedKeysFile " << (keys_ / "authorized_keys")
+        << "\nPermitRootLogin prohibit-password\nPasswordAuthentication no\n"
+           "KbdInteractiveAuthentication no\nUsePAM no\nStrictModes no\n"
+           "PidFile none\nSubsystem sftp internal-sftp\n";
+    // The server's privilege separation wants its empty folder.
+    mkdir("/run/sshd", 0755);
+    server_ = fork();
+    if (server_ == 0) {
+      const int null = open("/dev/null", O_RDWR);
+      dup2(null, STDIN_FILENO);
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
+      execl(sshd.c_str(), sshd.c_str(), "-D", "-f", (keys_ / "sshd_config").c_str(), nullptr);
+      std::_Exit(127);
+    }
+    // The server takes a moment to listen.
+    for (int attempt = 0; attempt < 50 && !mounted_; ++attempt) {
+      mounted_ = RunProgram({"sshfs", "-p", std::to_string(port), "-o",
+                             "IdentityFile=" + user_key +
+                                 ",StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,"
+                                 "BatchMode=yes",
+                             "root@127.0.0.1:" + served_.path(), path()}) &&
+                 AwaitFuse(path());
+      if (!mounted_) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!mounted_) reason_ = "sshfs could not mount the folder from the test's sshd";
+  }
+
+  TempDir keys_;
+  TempDir served_;
+  TempDir mount_point_;
+  pid_t server_ = -1;
   bool mounted_ = false;
   std::string reason_;
 };
