@@ -187,8 +187,8 @@ void ChangeCaseOfSelection(const EntryList& entries, ListMode list_mode, CaseTar
 void ChangeCaseOfSelection(const platform::DirectoryHandle& shown, const EntryList& entries,
                            ListMode /*list_mode*/, CaseTarget target, CommandProgress& progress) {
   const CaseMapping mapping(target, CodePage::System());
-  // A change an earlier run left half made in this folder is put right first.
-  platform::ResolveLeftoverChanges();
+  // A change an earlier run left half made is put right first.
+  ResolveInterruptedCaseChanges();
   // Every selected entry is planned, so the record, written only when a
   // change takes two steps, names the entries done before it too.
   platform::ChangeRecord record(shown, [&] {
@@ -205,5 +205,7 @@ void ChangeCaseOfSelection(const platform::DirectoryHandle& shown, const EntryLi
     platform::MoveEntry(shown, name, mapping.Map(name), record);
   });
 }
+
+void ResolveInterruptedCaseChanges() { platform::ResolveLeftoverChanges(); }
 
 }  // namespace tallyfix

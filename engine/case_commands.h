@@ -33,6 +33,10 @@ void ChangeCaseOfSelection(const platform::DirectoryHandle& shown_directory,
                            const EntryList& entries, ListMode list_mode, CaseTarget target,
                            CommandProgress& progress);
 
+// Finishes or undoes every case change that a killed or crashed run left
+// half made, as the program does when it starts.
+void ResolveInterruptedCaseChanges();
+
 }  // namespace tallyfix
 
 #endif  // TALLYFIX_ENGINE_CASE_COMMANDS_H_

@@ -5,6 +5,7 @@
 #include "support/real_volumes.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -171,6 +172,69 @@ TEST_P(ImageVolumeTest, RenumberWritesEveryCopyAndLeavesNoTemporary) {
   before.erase("temp");
   before.erase("temp/photo12.jpg");
   EXPECT_EQ(shown, before);
+}
+
+// The case command in a runner of its own, in a UTF-8 locale whatever the
+// test's, with its records in state.
+void RunCaseCommand(const std::string& state, const std::string& folder,
+                    const std::vector<std::string>& names) {
+  std::vector<std::string> arguments = {"env",         "LC_ALL=C.UTF-8",
+                                        "XDG_STATE_HOME=" + state, TALLYFIX_COMMAND_RUNNER,
+                                        "upper",       folder,
+                                        "file"};
+  arguments.insert(arguments.end(), names.begin(), names.end());
+  ASSERT_TRUE(RunProgram(arguments));
+}
+
+// Names whose upper case the volume takes for another file's name, though
+// not for the original's: exFAT's table folds the Greek mu, the Cyrillic и
+// and the Georgian Nuskhuri ⴀ onto the capitals our mapping gives, but knows
+// nothing of the micro sign, the Cyrillic ԝ or the Georgian ა and their
+// capitals. The volume, not our own case rules, tells the name is taken.
+TEST(ExfatClashTest, AnUpperCaseNameTheVolumeFoldsOntoAnotherFileTakesNothing) {
+  const ImageVolume volume(ImageVolume::Kind::kExfat);
+  if (!volume.mounted()) GTEST_SKIP() << volume.reason();
+  const struct {
+    const char* what;
+    std::string selected;
+    std::string other;
+  } pairs[] = {
+      {"micro sign and mu", "scan_5\u00B5m_01.tif", "scan_5\u03BCm_01.tif"},
+      {"Cyrillic", "\u051D\u0438ki.txt", "\u051C\u0438ki.txt"},
+      {"Georgian", "\u10D0_\u2D00.txt", "\u1C90_\u2D00.txt"},
+  };
+  const TempDir state;
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(pair.what);
+    const std::string folder = volume / "shown";
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    WriteFiles(folder, {pair.selected, pair.other});
+    ASSERT_EQ(TopFiles(folder).size(), 2u) << "the volume took the two names for one";
+
+    RunCaseCommand(state.path(), folder, {pair.selected});
+
+    EXPECT_EQ(TopFiles(folder), (Tree{{pair.selected, Sum(ContentFor(pair.selected))},
+                                      {pair.other, Sum(ContentFor(pair.other))}}));
+  }
+}
+
+// sshfs takes no RENAME_NOREPLACE, so its changes go by link and unlink, and
+// it gives each name an inode number of its own and counts no links.
+TEST(SshfsTest, ACaseChangeEndsWithOneName) {
+  const SshfsVolume volume;
+  if (!volume.mounted()) GTEST_SKIP() << volume.reason();
+  const std::vector<std::string> names = {"photo01.jpg", "Photo02.JPG"};
+  WriteFiles(volume.path(), names);
+  const TempDir state;
+
+  RunCaseCommand(state.path(), volume.path(), names);
+
+  EXPECT_EQ(TopFiles(volume.served()), (Tree{{"PHOTO01.JPG", Sum(ContentFor("photo01.jpg"))},
+                                             {"PHOTO02.JPG", Sum(ContentFor("Photo02.JPG"))}}));
+  struct stat served {};
+  ASSERT_EQ(stat((volume.served() + "/PHOTO01.JPG").c_str(), &served), 0);
+  EXPECT_EQ(served.st_nlink, 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ImageVolumeTest,

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/case_commands.h"
 #include "engine/current_directory.h"
 #include "ui/qt/error_box.h"
 #include "ui/qt/main_window.h"
@@ -19,6 +20,8 @@ int RunTallyfix(const platform::DriveSource& drives, ProgressObserver* observer)
   // Qt would append it to every other window's caption.
   QApplication::setApplicationName(QStringLiteral("Tallyfix"));
   InstallQtTranslation();
+  // What a killed run left half made is put right before anything is listed.
+  ResolveInterruptedCaseChanges();
   // A start directory that cannot be entered leaves the lists on the nearest
   // one above it; one box says why, once the window shows them.
   const std::optional<InOutError> start_refused = EnterStartDirectory();
