@@ -24,6 +24,7 @@ set(TALLYFIX_PLATFORM_SOURCES
 if(WIN32)
   list(APPEND TALLYFIX_PLATFORM_SOURCES
     platform/case_mapping_win32.cpp
+    platform/change_record_win32.cpp
     platform/code_set_win32.cpp
     platform/collation_win32.cpp
     platform/directory_handle_win32.cpp

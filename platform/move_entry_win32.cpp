@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/change_record.h"
 #include "platform/intermediate_names.h"
 #include "platform/move_entry.h"
 #include "platform/win32_files.h"
@@ -37,15 +38,20 @@ bool HasName(const std::string& folder, const std::string& to) {
 // original one, or as much of it as the ANSI calls' limit leaves room for;
 // when not even the mark fits, the entry is not moved at all, as no later
 // call could reach it there. When the second step fails the entry gets its
-// name back.
+// name back. The record names both steps before the first.
 bool ChangeCaseThroughIntermediateName(const DirectoryHandle& handle, const std::string& from,
-                                       const std::string& to, MoveStandIn& stand_in) {
+                                       const std::string& to, MoveStandIn& stand_in,
+                                       ChangeRecord* record) {
+  if (record != nullptr && !record->Commit()) return false;
   const std::string& folder = handle.path();
   constexpr int kAttempts = 100;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     const std::string intermediate = NameThatFits(
         folder, [&](std::size_t longest) { return CaseIntermediateName(from, attempt, longest); });
     if (intermediate.empty()) return false;
+    if (attempt > 0 && record != nullptr && !record->NoteIntermediate({from, intermediate, to})) {
+      return false;
+    }
     const DWORD error = Move(folder, from, intermediate);
     if (IsTaken(error)) continue;
     if (error != 0) return false;
@@ -57,15 +63,8 @@ bool ChangeCaseThroughIntermediateName(const DirectoryHandle& handle, const std:
   return false;
 }
 
-}  // namespace
-
-bool MoveEntry(const DirectoryHandle& folder, const std::string& from, const std::string& to) {
-  MoveStandIn file_system;
-  return MoveEntry(folder, from, to, file_system);
-}
-
-bool MoveEntry(const DirectoryHandle& folder, const std::string& from, const std::string& to,
-               MoveStandIn& stand_in) {
+bool MoveOrChangeCase(const DirectoryHandle& folder, const std::string& from,
+                      const std::string& to, MoveStandIn& stand_in, ChangeRecord* record) {
   if (!folder.valid()) return false;
   const std::string& path = folder.path();
   // A move onto the same name changes nothing and cannot replace anything.
@@ -78,7 +77,25 @@ bool MoveEntry(const DirectoryHandle& folder, const std::string& from, const std
     return false;
   }
   if (!IsOneEntry(folder, from, to, stand_in)) return false;
-  return ChangeCaseThroughIntermediateName(folder, from, to, stand_in);
+  return ChangeCaseThroughIntermediateName(folder, from, to, stand_in, record);
+}
+
+}  // namespace
+
+bool MoveEntry(const DirectoryHandle& folder, const std::string& from, const std::string& to) {
+  MoveStandIn file_system;
+  return MoveOrChangeCase(folder, from, to, file_system, nullptr);
+}
+
+bool MoveEntry(const DirectoryHandle& folder, const std::string& from, const std::string& to,
+               MoveStandIn& stand_in) {
+  return MoveOrChangeCase(folder, from, to, stand_in, nullptr);
+}
+
+bool MoveEntry(const DirectoryHandle& folder, const std::string& from, const std::string& to,
+               ChangeRecord& record) {
+  MoveStandIn file_system;
+  return MoveOrChangeCase(folder, from, to, file_system, &record);
 }
 
 bool MoveEntry(const std::string& from, const std::string& to) {

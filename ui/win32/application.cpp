@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "engine/case_commands.h"
 #include "engine/current_directory.h"
 #include "engine/errors.h"
 #include "ui/win32/common_controls.h"
@@ -35,6 +36,8 @@ int RunTallyfix() {
   // For the screen readers' names of the lists and selectors.
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   const Services services = SystemServices();
+  // What a killed run left half made is put right before anything is listed.
+  ResolveInterruptedCaseChanges();
   // A start directory that cannot be entered leaves the lists on the nearest
   // one above it; one box says why, once the window shows them.
   const std::optional<InOutError> start_refused = EnterStartDirectory();
