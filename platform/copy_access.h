@@ -16,9 +16,9 @@ class CopyAccess {
   CopyAccess& operator=(const CopyAccess&) = delete;
   ~CopyAccess();
 
-  // The mode to make the copy with: its owner's rights only, so that what
-  // a default access list of the folder hands out is masked until ApplyTo.
-  mode_t mode() const { return mode_ & S_IRWXU; }
+  // The mode to make a copy without a name with, or a named one on a
+  // volume that keeps no modes: the source's.
+  mode_t mode() const { return mode_; }
 
   // Gives the copy the source's group, mode and access list, which takes
   // away whatever the folder added (a default list, a set-group-ID folder's

@@ -1,6 +1,7 @@
 #include <acl/libacl.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,11 @@
 
 namespace tallyfix::platform {
 namespace {
+
+constexpr char kAccessList[] = "system.posix_acl_access";
+// The kernel's form of a list of the three entries a mode shows: a 4-byte
+// header and 8 bytes an entry.
+constexpr ssize_t kModeOnlySize = 4 + 3 * 8;
 
 // Frees an access list when it goes out of scope.
 class List {
@@ -45,8 +51,9 @@ void TakeRights(acl_t list, std::initializer_list<acl_tag_t> tags) {
 CopyAccess::CopyAccess(int source, const struct stat& source_status)
     : mode_(source_status.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO)),
       group_(source_status.st_gid) {
-  // One look tells a source without an extended list, the common case.
-  if (acl_extended_fd(source) == 1) list_ = acl_get_fd(source);
+  // One look at the list's size tells a source without extended entries,
+  // the common case: a list of the three entries the mode shows is none.
+  if (fgetxattr(source, kAccessList, nullptr, 0) > kModeOnlySize) list_ = acl_get_fd(source);
 }
 
 CopyAccess::~CopyAccess() {
@@ -54,9 +61,12 @@ CopyAccess::~CopyAccess() {
 }
 
 bool CopyAccess::ApplyTo(int copy) const {
+  struct stat made {};
+  if (fstat(copy, &made) != 0) return false;
   // The folder may have given the copy its own group, or the user's; the
   // group bits are meant for the source's.
-  const bool group_given = fchown(copy, static_cast<uid_t>(-1), group_) == 0;
+  const bool group_given =
+      made.st_gid == group_ || fchown(copy, static_cast<uid_t>(-1), group_) == 0;
   mode_t mode = group_given ? mode_ : mode_ & S_IRWXU;
   if (list_ != nullptr) {
     const List list(acl_dup(static_cast<acl_t>(list_)));
@@ -66,15 +76,14 @@ bool CopyAccess::ApplyTo(int copy) const {
     if (errno != EOPNOTSUPP) return false;
     // Without its list the mode cannot keep out those the list kept out.
     mode = mode_ & S_IRWXU;
-  } else {
-    // A list that only restates the mode sets the mode and removes every
-    // entry a default list of the folder put there, in one call.
+  } else if (fgetxattr(copy, kAccessList, nullptr, 0) > 0) {
+    // A default list of the folder put entries there; a list that only
+    // restates the mode removes them and sets the mode in one call.
     const List list(acl_from_mode(mode));
     if (list.get() != nullptr && acl_set_fd(copy, list.get()) == 0) return true;
   }
-  if (fchmod(copy, mode) == 0) return true;
-  struct stat now {};
-  return fstat(copy, &now) == 0 && (now.st_mode & S_IRUSR) != 0;
+  if ((made.st_mode & 07777) == mode || fchmod(copy, mode) == 0) return true;
+  return (made.st_mode & S_IRUSR) != 0;
 }
 
 }  // namespace tallyfix::platform

@@ -55,25 +55,27 @@ bool IsSameEntry(int folder, const std::string& name, const struct stat& entry) 
 // (seen here as a plain folder) all have inode numbers of their own, so a
 // folder made through one is looked for through the other. Each probe has
 // a name new to this process, so no look-up kept from an earlier one can
-// answer. The probe is removed at once, and only while it is still the
-// folder made here: a folder of that name is never taken for a leftover
-// later. When no probe can be made the question stays open, and the work
+// answer. A probe is made without any rights, which no folder of the
+// user's has, and is removed at once, while it is still the folder made
+// here. When no probe can be made the question stays open, and the work
 // folder counts as a view.
 bool ShowsEntriesOf(int work, int shown) {
   static std::atomic<int> next_probe{0};
   constexpr int kAttempts = 100;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     const std::string probe = ProbeName(next_probe++);
-    if (mkdirat(work, probe.c_str(), 0700) != 0) {
+    if (mkdirat(work, probe.c_str(), 0) != 0) {
       if (errno == EEXIST) continue;
       return true;
     }
     struct stat made {};
     struct stat seen {};
-    const bool ours = fstatat(work, probe.c_str(), &made, AT_SYMLINK_NOFOLLOW) == 0;
+    if (fstatat(work, probe.c_str(), &made, AT_SYMLINK_NOFOLLOW) != 0) continue;
     const bool shown_has_it = fstatat(shown, probe.c_str(), &seen, AT_SYMLINK_NOFOLLOW) == 0;
-    if (ours && IsSameEntry(work, probe, made)) unlinkat(work, probe.c_str(), AT_REMOVEDIR);
-    return !ours || shown_has_it;
+    // Another run's sweep may take the probe away meanwhile; then look again.
+    if (!IsSameEntry(work, probe, made)) continue;
+    unlinkat(work, probe.c_str(), AT_REMOVEDIR);
+    return shown_has_it;
   }
   return true;
 }

@@ -300,10 +300,21 @@ void RemoveStaleTemporaries(const DirectoryHandle& folder, const std::string& wo
     return;
   }
   std::vector<std::string> temporaries;
+  std::vector<std::string> probes;
   while (const dirent* entry = readdir(stream)) {
     if (IsCopyTemporaryName(entry->d_name)) temporaries.emplace_back(entry->d_name);
+    if (IsProbeName(entry->d_name)) probes.emplace_back(entry->d_name);
   }
   for (const std::string& name : temporaries) RemoveIfDeadTemporary(fd, name.c_str());
+  // A probe is an empty folder of ours without any rights; a folder of the
+  // user's, or Folder mode's copy of one, has some.
+  for (const std::string& name : probes) {
+    struct stat probe {};
+    if (fstatat(fd, name.c_str(), &probe, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(probe.st_mode) &&
+        probe.st_uid == geteuid() && (probe.st_mode & 0777) == 0) {
+      unlinkat(fd, name.c_str(), AT_REMOVEDIR);
+    }
+  }
   closedir(stream);
 }
 

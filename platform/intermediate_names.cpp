@@ -85,6 +85,14 @@ std::string CopyTemporaryName(const std::string& target_name, int attempt, std::
 
 std::string ProbeName(int attempt) { return Suffix(kProbeMarker, attempt); }
 
+bool IsProbeName(std::string_view name) {
+  if (name.substr(0, kProbeMarker.size()) != kProbeMarker) return false;
+  const std::string_view rest = name.substr(kProbeMarker.size());
+  const std::size_t dash = rest.find('-');
+  return AllDigits(rest.substr(0, dash)) &&
+         (dash == std::string_view::npos || AllDigits(rest.substr(dash + 1)));
+}
+
 bool IsCopyTemporaryName(std::string_view name) { return CopyTemporaryProcess(name) > 0; }
 
 bool IsStaleCopyTemporary(std::string_view name) {

@@ -30,6 +30,7 @@ std::string CopyTemporaryName(const std::string& target_name, int attempt,
 // "tallyfix-probe-<pid>" and so on: an empty folder that lives for a moment
 // to learn whether two folders show the same entries.
 std::string ProbeName(int attempt);
+bool IsProbeName(std::string_view name);
 
 // Whether name has the form of a copy temporary; the form alone proves
 // nothing about who made the file.

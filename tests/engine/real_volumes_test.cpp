@@ -291,10 +291,10 @@ TEST(KilledCopyTest, TheNextRunOnBindfsLeavesNoTemporary) {
   constexpr uid_t kUser = 61041;
   // The step each kill comes before, as strace counts the calls of one run.
   const std::vector<std::vector<std::string>> kills = {
+      {"fchmod:signal=KILL:when=1"},           // written, its rights not yet given
       {"fsetxattr:signal=KILL:when=1"},        // made blank, not yet marked
       {"copy_file_range:signal=KILL:when=1"},  // marked, nothing written
       {"copy_file_range:error=EXDEV", "pwrite64:signal=KILL:when=2"},  // half written
-      {"fchown:signal=KILL:when=1"},           // written, its rights not yet given
       {"utimensat:signal=KILL:when=1"},        // its rights given
       {"renameat:signal=KILL:when=2"},         // the second copy about to take its name
       {"fremovexattr:signal=KILL:when=1"},     // in place, still marked

@@ -427,9 +427,12 @@ TEST_F(FileOperationsTest, SweepRemovesOnlyDeadTemporariesOfOurs) {
   ASSERT_EQ(setxattr((dir_ / "temp/photo14.jpg.tallyfix-copy-7").c_str(), "user.tallyfix.temporary",
                      other_boot.data(), other_boot.size(), 0),
             0);
-  // Folders are never ours to sweep, whatever their names.
+  // A probe a killed run left is empty and has no rights at all; a folder
+  // of the user's of that name has some, or holds something.
   dir_.MakeDir("temp/" + ProbeName(0));
   dir_.MakeDir("temp/" + ProbeName(1) + "/inside");
+  dir_.MakeDir("temp/" + ProbeName(2));
+  ASSERT_EQ(chmod((dir_ / ("temp/" + ProbeName(2))).c_str(), 0), 0);
   // Killed after making its temporary, before marking it: empty and with
   // only its owner's right to write, unlike any file of the user's.
   const auto blank = [this](const std::string& name, const std::string& content, mode_t mode) {
