@@ -49,8 +49,7 @@ void TakeRights(acl_t list, std::initializer_list<acl_tag_t> tags) {
 }  // namespace
 
 CopyAccess::CopyAccess(int source, const struct stat& source_status)
-    : mode_(source_status.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO)),
-      group_(source_status.st_gid) {
+    : mode_(source_status.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO)), group_(source_status.st_gid) {
   // One look at the list's size tells a source without extended entries,
   // the common case: a list of the three entries the mode shows is none.
   if (fgetxattr(source, kAccessList, nullptr, 0) > kModeOnlySize) list_ = acl_get_fd(source);

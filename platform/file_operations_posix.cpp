@@ -180,8 +180,7 @@ enum class Outcome { kCopied, kFailed, kNeedsName };
 // behind, and links it as the target; a target that exists is replaced
 // through a named temporary, as a link cannot replace anything.
 Outcome CopyThroughUnnamed(int from, const struct stat& source, const CopyAccess& access,
-                           int folder, const std::string& target, bool target_exists,
-                           int unnamed) {
+                           int folder, const std::string& target, bool target_exists, int unnamed) {
   const Descriptor to(unnamed);
   if (!FinishCopy(from, to.get(), source, access)) return Outcome::kFailed;
   if (!target_exists) {
@@ -212,7 +211,8 @@ bool CopyThroughNamed(int from, const struct stat& source, const CopyAccess& acc
     // mode; it keeps no marks either.
     constexpr int kCreate = O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW;
     int made_fd = openat(folder, named.c_str(), kCreate, BlankTemporaryMode());
-    if (made_fd < 0 && errno != EEXIST) made_fd = openat(folder, named.c_str(), kCreate, access.mode());
+    if (made_fd < 0 && errno != EEXIST)
+      made_fd = openat(folder, named.c_str(), kCreate, access.mode());
     const Descriptor to(made_fd);
     if (!to.valid()) {
       if (errno == EEXIST) continue;

@@ -56,8 +56,8 @@ TEST(CopyReachTest, ACopyGrantsNoOneWhatItsSourceDoesNot) {
   const char* no_list = "";
   const Row rows[] = {
       {"a default list of temp", true, kUser, 0640, nullptr, true, false, kUser, 0640, no_list},
-      {"set-group-ID temp, a source group of the user's", true, kMemberGroup, 0640, nullptr,
-       false, true, kMemberGroup, 0640, no_list},
+      {"set-group-ID temp, a source group of the user's", true, kMemberGroup, 0640, nullptr, false,
+       true, kMemberGroup, 0640, no_list},
       {"set-group-ID temp, a source group the user is not in", true, kOtherGroup, 0644, nullptr,
        false, true, kFolderGroup, 0600, no_list},
       {"a source group the user is not in", true, kOtherGroup, 0604, nullptr, false, false, kUser,
@@ -94,9 +94,9 @@ TEST(CopyReachTest, ACopyGrantsNoOneWhatItsSourceDoesNot) {
     // An earlier copy is replaced, so both ways of putting a copy in place run.
     for (int round = 0; round < 2; ++round) {
       if (row.as_user) {
-        ASSERT_EQ(RunAsUser(kUser, dir, {"renumber", shown, "1", "file", "src01.dat"},
-                            {kMemberGroup}),
-                  0);
+        ASSERT_EQ(
+            RunAsUser(kUser, dir, {"renumber", shown, "1", "file", "src01.dat"}, {kMemberGroup}),
+            0);
       } else {
         RenumberSelection(shown, VectorEntryList({{"src01.dat", true}}), ListMode::kFile, "1");
       }

@@ -295,9 +295,9 @@ TEST(KilledCopyTest, TheNextRunOnBindfsLeavesNoTemporary) {
       {"fsetxattr:signal=KILL:when=1"},        // made blank, not yet marked
       {"copy_file_range:signal=KILL:when=1"},  // marked, nothing written
       {"copy_file_range:error=EXDEV", "pwrite64:signal=KILL:when=2"},  // half written
-      {"utimensat:signal=KILL:when=1"},        // its rights given
-      {"renameat:signal=KILL:when=2"},         // the second copy about to take its name
-      {"fremovexattr:signal=KILL:when=1"},     // in place, still marked
+      {"utimensat:signal=KILL:when=1"},                                // its rights given
+      {"renameat:signal=KILL:when=2"},      // the second copy about to take its name
+      {"fremovexattr:signal=KILL:when=1"},  // in place, still marked
   };
   const std::vector<std::string> clips = {"clip001.bin", "clip002.bin"};
   for (const uid_t user : {kUser, uid_t{0}}) {
@@ -315,8 +315,8 @@ TEST(KilledCopyTest, TheNextRunOnBindfsLeavesNoTemporary) {
     ASSERT_EQ(chown((root / "back").c_str(), user, user), 0);
     const FolderView view(FolderView::Kind::kBindfs, root / "back", root / "view");
     if (!view.mounted()) GTEST_SKIP() << view.reason();
-    const std::vector<std::string> command = {"renumber", root / "view", "1", "file",
-                                              clips[0], clips[1]};
+    const std::vector<std::string> command = {"renumber", root / "view", "1",
+                                              "file",     clips[0],      clips[1]};
     bool left_any = false;
     for (const std::vector<std::string>& kill : kills) {
       SCOPED_TRACE(kill.back());
@@ -344,9 +344,9 @@ TEST(KilledCopyTest, TheNextRunOnBindfsLeavesNoTemporary) {
 bool SetFolderFlag(const std::string& folder, int flag, bool on) {
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
   int flags = 0;
-  const bool set = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
-                   (flags = on ? flags | flag : flags & ~flag,
-                    ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+  const bool set =
+      fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+      (flags = on ? flags | flag : flags & ~flag, ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
   if (fd >= 0) close(fd);
   return set;
 }
@@ -385,8 +385,8 @@ TEST(WorkFolderViewTest, FoldersNamedAsProbesAreKept) {
   RenumberSelection(dir.path(), Selecting({"tallyfix-probe-41"}), ListMode::kFolder, "1");
   WriteFiles(dir.path(), {"photo01.jpg"});
   RenumberSelection(dir.path(), Selecting({"photo01.jpg"}), ListMode::kFile, "1");
-  EXPECT_EQ(dir.Names("temp"), (std::set<std::string>{"tallyfix-probe-42", "tallyfix-probe-7",
-                                                      "photo02.jpg"}));
+  EXPECT_EQ(dir.Names("temp"),
+            (std::set<std::string>{"tallyfix-probe-42", "tallyfix-probe-7", "photo02.jpg"}));
 }
 
 // The runner holding a temporary as a run does while it copies, in a PID

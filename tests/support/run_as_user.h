@@ -32,9 +32,9 @@ inline int RunAsUser(uid_t user, const TempDir& dir, const std::vector<std::stri
   for (const gid_t group : groups) {
     group_list += (group_list.empty() ? "" : ",") + std::to_string(group);
   }
-  std::vector<std::string> arguments = {"setpriv", "--reuid=" + id, "--regid=" + id,
-                                        groups.empty() ? "--clear-groups"
-                                                       : "--groups=" + group_list};
+  std::vector<std::string> arguments = {
+      "setpriv", "--reuid=" + id, "--regid=" + id,
+      groups.empty() ? "--clear-groups" : "--groups=" + group_list};
   arguments.insert(arguments.end(), wrapper.begin(), wrapper.end());
   arguments.push_back(runner);
   arguments.insert(arguments.end(), command.begin(), command.end());
