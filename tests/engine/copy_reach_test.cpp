@@ -37,15 +37,15 @@ std::string ListOf(const std::string& path) {
 
 struct Row {
   const char* what;
-  bool as_user;
+  const char* source_list;  // a setfacl entry, or none
+  const char* copy_list;    // getfacl's text, empty for none; null: the source's
   gid_t source_group;
   mode_t source_mode;
-  const char* source_list;  // a setfacl entry, or none
-  bool default_list;        // temp hands kNobodyEverything to new files
-  bool set_group_id;        // temp gives new files kFolderGroup
   gid_t copy_group;
   mode_t copy_mode;
-  const char* copy_list;  // getfacl's text, empty for none; null: the source's
+  bool as_user;
+  bool default_list;  // temp hands kNobodyEverything to new files
+  bool set_group_id;  // temp gives new files kFolderGroup
 };
 
 TEST(CopyReachTest, ACopyGrantsNoOneWhatItsSourceDoesNot) {
@@ -55,22 +55,23 @@ TEST(CopyReachTest, ACopyGrantsNoOneWhatItsSourceDoesNot) {
   }
   const char* no_list = "";
   const Row rows[] = {
-      {"a default list of temp", true, kUser, 0640, nullptr, true, false, kUser, 0640, no_list},
-      {"set-group-ID temp, a source group of the user's", true, kMemberGroup, 0640, nullptr, false,
-       true, kMemberGroup, 0640, no_list},
-      {"set-group-ID temp, a source group the user is not in", true, kOtherGroup, 0644, nullptr,
-       false, true, kFolderGroup, 0600, no_list},
-      {"a source group the user is not in", true, kOtherGroup, 0604, nullptr, false, false, kUser,
-       0600, no_list},
-      {"a source list and a default list", true, kUser, 0640, "u:65534:r--", true, false, kUser,
-       0640, nullptr},
-      {"a source list whose group cannot be given", true, kOtherGroup, 0644, "u:65534:rw-", true,
-       true, kFolderGroup, 0660,
-       "user::rw-\nuser:65534:rw-\ngroup::---\nmask::rw-\nother::---\n\n"},
-      {"root, both", false, kOtherGroup, 0640, nullptr, true, true, kOtherGroup, 0640, no_list},
-      {"root, a source list", false, kOtherGroup, 0640, "g:65534:r--", true, true, kOtherGroup,
-       0640, nullptr},
+      {"a default list of temp", nullptr, no_list, kUser, 0640, kUser, 0640, true, true, false},
+      {"set-group-ID temp, a source group of the user's", nullptr, no_list, kMemberGroup, 0640,
+       kMemberGroup, 0640, true, false, true},
+      {"set-group-ID temp, a source group the user is not in", nullptr, no_list, kOtherGroup, 0644,
+       kFolderGroup, 0600, true, false, true},
+      {"a source group the user is not in", nullptr, no_list, kOtherGroup, 0604, kUser, 0600, true,
+       false, false},
+      {"a source list and a default list", "u:65534:r--", nullptr, kUser, 0640, kUser, 0640, true,
+       true, false},
+      {"a source list whose group cannot be given", "u:65534:rw-",
+       "user::rw-\nuser:65534:rw-\ngroup::---\nmask::rw-\nother::---\n\n", kOtherGroup, 0644,
+       kFolderGroup, 0660, true, true, true},
+      {"root, both", nullptr, no_list, kOtherGroup, 0640, kOtherGroup, 0640, false, true, true},
+      {"root, a source list", "g:65534:r--", nullptr, kOtherGroup, 0640, kOtherGroup, 0640, false,
+       true, true},
   };
+
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     const TempDir dir;

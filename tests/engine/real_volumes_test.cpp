@@ -289,6 +289,7 @@ TEST(KilledCopyTest, TheNextRunOnBindfsLeavesNoTemporary) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to mount and to run as another user";
   if (!HasProgram("strace")) GTEST_SKIP() << "strace is missing (scripts/install-deps installs it)";
   constexpr uid_t kUser = 61041;
+  constexpr std::size_t kClipSize = std::size_t{256} * 1024;
   // The step each kill comes before, as strace counts the calls of one run.
   const std::vector<std::vector<std::string>> kills = {
       {"fchmod:signal=KILL:when=1"},           // written, its rights not yet given
@@ -307,7 +308,7 @@ TEST(KilledCopyTest, TheNextRunOnBindfsLeavesNoTemporary) {
     fs::create_directories(root / "back/temp");
     fs::create_directory(root / "view");
     for (const std::string& clip : clips) {
-      std::ofstream(root / ("back/" + clip), std::ios::binary) << ContentFor(clip, 256 * 1024);
+      std::ofstream(root / ("back/" + clip), std::ios::binary) << ContentFor(clip, kClipSize);
     }
     for (const auto& entry : fs::recursive_directory_iterator(root / "back")) {
       ASSERT_EQ(chown(entry.path().c_str(), user, user), 0);
@@ -334,8 +335,8 @@ TEST(KilledCopyTest, TheNextRunOnBindfsLeavesNoTemporary) {
     ASSERT_EQ(RunAsUser(user, root, command), 0);
 
     EXPECT_EQ(root.Names("back/temp"), (std::set<std::string>{"clip002.bin", "clip003.bin"}));
-    EXPECT_EQ(Sum(Contents(root / "back/temp/clip002.bin")), Sum(ContentFor(clips[0], 256 * 1024)));
-    EXPECT_EQ(Sum(Contents(root / "back/temp/clip003.bin")), Sum(ContentFor(clips[1], 256 * 1024)));
+    EXPECT_EQ(Sum(Contents(root / "back/temp/clip002.bin")), Sum(ContentFor(clips[0], kClipSize)));
+    EXPECT_EQ(Sum(Contents(root / "back/temp/clip003.bin")), Sum(ContentFor(clips[1], kClipSize)));
   }
 }
 
