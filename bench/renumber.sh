@@ -1,8 +1,12 @@
 #!/bin/sh
 # The renumber command copying 200 files of 1 MiB and 5,000 files of 2 KiB
-# into the work folder, beside cp of the same files into a folder, on tmpfs,
-# alternating; the copies of the first round are checked byte for byte. Goal:
-# at most 1.05x cp (median of per-round ratios).
+# into a new work folder, beside cp of the same files into a folder (goal: at
+# most 1.0x cp); then replacing 20,000 copies of 2 KiB that already exist in
+# the work folder, beside a floor program that writes each copy to a
+# temporary name and renames it over the old one (goal: at most 1.2x), on
+# tmpfs and on the disk volume of the build folder. Rounds alternate; the
+# copies of the first round are checked byte for byte; each figure is the
+# median of per-round ratios.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/bench_lib"
@@ -13,12 +17,15 @@ rounds=${RENUMBER_ROUNDS:-5}
 export LC_ALL=C.UTF-8
 
 work=$(bench_make_work)
-trap 'bench_remove_work "$work"' EXIT INT TERM
+disk=$(mktemp -d "$build/renumber-bench-XXXXXX")
+trap 'bench_remove_work "$work"; rm -rf "$disk"' EXIT INT TERM
 bench_print_fs "$work"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 now() { date +%s%N; }
+median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 status=0
-run_set() {  # label count bytes
+new_copies() {  # label count bytes
   folder="$work/set"
   rm -rf "$folder"
   "$bench" make "$folder" "$2" "$3"
@@ -43,13 +50,39 @@ run_set() {  # label count bytes
     echo "$ours $theirs" >>"$work/rounds"
     r=$((r + 1))
   done
-  median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
   echo "  $1: tallyfix $(cut -d' ' -f1 "$work/rounds" | median) ms," \
     "cp $(cut -d' ' -f2 "$work/rounds" | median) ms (medians of $rounds rounds)"
-  bench_judge "renumber / cp, $1" "$(bench_ratio_spread <"$work/rounds")" 1.05 || status=1
+  bench_judge "renumber / cp, $1" "$(bench_ratio_spread <"$work/rounds")" 1.0 || status=1
   rm -rf "$folder" "$work/cp-target"
 }
 
-run_set "200 x 1 MiB" 200 1048576
-run_set "5000 x 2 KiB" 5000 2048
+replaced_copies() {  # root
+  folder="$1/replace"
+  rm -rf "$folder"
+  "$bench" make "$folder" 20000 2048
+  "$bench" run "$folder" 1 >/dev/null
+  fs=$(stat -f -c %T "$1")
+  : >"$1/rounds"
+  r=0
+  while [ $r -lt "$rounds" ]; do
+    for tool in $( [ $((r % 2)) -eq 0 ] && echo "run floor" || echo "floor run"); do
+      elapsed=$("$bench" "$tool" "$folder" 1)
+      if [ "$tool" = run ]; then ours=$elapsed; else theirs=$elapsed; fi
+      [ $r -ne 0 ] || "$bench" check "$folder" 1 || { echo "renumber: wrong copies" >&2; exit 1; }
+    done
+    echo "$ours $theirs" >>"$1/rounds"
+    r=$((r + 1))
+  done
+  echo "  20000 existing x 2 KiB on $fs: tallyfix $(cut -d' ' -f1 "$1/rounds" | median) ms," \
+    "floor $(cut -d' ' -f2 "$1/rounds" | median) ms (medians of $rounds rounds)"
+  bench_judge "renumber / floor, replacing, $fs" "$(bench_ratio_spread <"$1/rounds")" 1.2 ||
+    status=1
+  rm -rf "$folder" "$1/rounds"
+}
+
+new_copies "200 x 1 MiB" 200 1048576
+new_copies "5000 x 2 KiB" 5000 2048
+replaced_copies "$work"
+replaced_copies "$disk"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 exit $status

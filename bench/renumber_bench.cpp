@@ -2,6 +2,10 @@
 //   renumber_bench make FOLDER COUNT BYTES   COUNT files imgNNNNN.dat of BYTES
 //                                            random bytes each
 //   renumber_bench run FOLDER DELTA          copies into FOLDER/temp; prints ms
+//   renumber_bench floor FOLDER DELTA        the same names and copies, each
+//                                            written to a temporary name in the
+//                                            kernel and renamed over the old
+//                                            one, with nothing else; prints ms
 //   renumber_bench check FOLDER DELTA        fails unless every file has its
 //                                            renumbered copy, byte for byte
 #include <fcntl.h>
@@ -67,12 +71,44 @@ int Check(const std::string& folder, const char* delta) {
   return entries.Count() > 0 ? 0 : 1;
 }
 
+// The least a copy that replaces its target whole can do.
+bool CopyThenRename(int folder, const std::string& name, int temp, const std::string& target) {
+  const int from = openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC);
+  const std::string temporary = target + ".floor";
+  const int to = openat(temp, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  bool copied = from >= 0 && to >= 0;
+  for (ssize_t n = 1; copied && n > 0;) {
+    n = copy_file_range(from, nullptr, to, nullptr, std::size_t{1} << 30, 0);
+    copied = n >= 0;
+  }
+  if (from >= 0) close(from);
+  if (to >= 0) close(to);
+  return copied && renameat(temp, temporary.c_str(), temp, target.c_str()) == 0;
+}
+
+int Floor(const std::string& folder, const char* delta) {
+  const double start = tallyfix::bench::NowMs();
+  const tallyfix::VectorEntryList entries = AllSelected(folder);
+  const int shown = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  mkdirat(shown, "temp", 0777);
+  const int temp = openat(shown, "temp", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  for (int i = 0; i < entries.Count(); ++i) {
+    const std::string name = entries.Name(i);
+    if (!CopyThenRename(shown, name, temp, tallyfix::RenumberName(name, delta))) return 1;
+  }
+  std::printf("%.3f\n", tallyfix::bench::NowMs() - start);
+  close(temp);
+  close(shown);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "make" && argc == 5) return Make(argv[2], std::atoi(argv[3]), std::atol(argv[4]));
   if (mode == "check" && argc == 4) return Check(argv[2], argv[3]);
+  if (mode == "floor" && argc == 4) return Floor(argv[2], argv[3]);
   if (mode == "run" && argc == 4) {
     const double start = tallyfix::bench::NowMs();
     const tallyfix::VectorEntryList entries = AllSelected(argv[2]);
@@ -81,6 +117,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::fprintf(stderr,
-               "usage: renumber_bench make FOLDER COUNT BYTES | run|check FOLDER DELTA\n");
+               "usage: renumber_bench make FOLDER COUNT BYTES | run|check|floor FOLDER DELTA\n");
   return 2;
 }

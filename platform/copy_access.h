@@ -1,31 +1,38 @@
-// The access rights a copy gets: its source's, and never more, also where
-// the source carries an access control list. POSIX backend only.
+// The access rights a copy gets: exactly what its source grants, its group
+// and access control list included, never more, whatever its folder would
+// add. POSIX backend only.
 #ifndef TALLYFIX_PLATFORM_COPY_ACCESS_H_
 #define TALLYFIX_PLATFORM_COPY_ACCESS_H_
 
-#include <string>
+#include <sys/stat.h>
 
 namespace tallyfix::platform {
 
 class CopyAccess {
  public:
-  // Reads the rights of the open source file whose mode is source_mode.
-  CopyAccess(int source, unsigned source_mode);
+  // Reads the rights of the open source file whose status is source.
+  CopyAccess(int source, const struct stat& source_status);
+  CopyAccess(const CopyAccess&) = delete;
+  CopyAccess& operator=(const CopyAccess&) = delete;
+  ~CopyAccess();
 
-  // The mode to make the copy with: the source's, less the bits that would
-  // run it as another user or pin it in its folder. Where an access list has
-  // a mask, the mode's group bits are the mask and may grant more than the
-  // owning group has; they come from the list's group entry instead.
-  unsigned mode() const { return mode_; }
+  // The mode to make a copy without a name with, or a named one on a
+  // volume that keeps no modes: the source's.
+  mode_t mode() const { return mode_; }
 
-  // Gives the copy, already at mode(), the source's access list, which puts
-  // the mask and every named entry back. Where the copy's volume takes no
-  // list, the copy keeps mode() and so grants less, never more.
-  void ApplyListTo(int copy) const;
+  // Gives the copy the source's group, mode and access list, which takes
+  // away whatever the folder added (a default list, a set-group-ID folder's
+  // group). Where the group cannot be given, or the volume takes no list
+  // for a source that has one, the group and everyone else get nothing; no
+  // set-ID or sticky bit is ever kept. A volume that keeps no modes (FAT)
+  // shows the rights its mount gives every file, and they stand as long as
+  // the owner may read the copy; otherwise false.
+  bool ApplyTo(int copy) const;
 
  private:
-  unsigned mode_;
-  std::string list_;  // the system's form of the access list; empty for none
+  mode_t mode_;
+  gid_t group_;
+  void* list_ = nullptr;  // the source's extended access list, if any
 };
 
 }  // namespace tallyfix::platform

@@ -33,8 +33,10 @@ class DirectoryHandle {
   // The work folder `name` inside this directory, made with the system's
   // default access when missing. A link of that name is followed only when it
   // belongs to the user running the program or to this directory's owner, and
-  // never when it leads back to this directory; a refused link, or anything
-  // that is not a directory, gives an invalid handle.
+  // never when it leads back to this directory; a refused link, anything
+  // that is not a directory, a view of this directory, and a folder whose
+  // entries can never be removed again (append-only, immutable) give an
+  // invalid handle.
   DirectoryHandle OpenWorkFolder(const std::string& name) const;
 
 #ifdef _WIN32

@@ -1,4 +1,6 @@
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,35 +45,58 @@ int OpenThroughLink(int parent, const std::string& name, const struct stat& link
   return -1;
 }
 
+bool IsSameEntry(int folder, const std::string& name, const struct stat& entry) {
+  struct stat now {};
+  return fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && IsSameEntry(now, entry);
+}
+
 // Whether the work folder shows the entries of the shown folder: a bind
 // mount, a FUSE view, or a link a network or FUSE volume resolves itself
 // (seen here as a plain folder) all have inode numbers of their own, so a
 // folder made through one is looked for through the other. Each probe has
 // a name new to this process, so no look-up kept from an earlier one can
-// answer. When no probe can be made the question stays open, and the work
+// answer. A probe is made without any rights, which no folder of the
+// user's has, and is removed at once, while it is still the folder made
+// here. When no probe can be made the question stays open, and the work
 // folder counts as a view.
 bool ShowsEntriesOf(int work, int shown) {
   static std::atomic<int> next_probe{0};
   constexpr int kAttempts = 100;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     const std::string probe = ProbeName(next_probe++);
-    if (mkdirat(work, probe.c_str(), 0700) != 0) {
+    if (mkdirat(work, probe.c_str(), 0) != 0) {
       if (errno == EEXIST) continue;
       return true;
     }
+    struct stat made {};
     struct stat seen {};
+    if (fstatat(work, probe.c_str(), &made, AT_SYMLINK_NOFOLLOW) != 0) continue;
     const bool shown_has_it = fstatat(shown, probe.c_str(), &seen, AT_SYMLINK_NOFOLLOW) == 0;
     // Another run's sweep may take the probe away meanwhile; then look again.
-    const bool still_there = fstatat(work, probe.c_str(), &seen, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!IsSameEntry(work, probe, made)) continue;
     unlinkat(work, probe.c_str(), AT_REMOVEDIR);
-    if (still_there) return shown_has_it;
+    return shown_has_it;
   }
   return true;
 }
 
-// The work folder when it is no view of the shown folder; -1 otherwise.
+// Whether new entries of the folder can never be removed or renamed again
+// (append-only or immutable): a copy or a probe made there would stay for
+// good. Volumes that keep no such flags answer no.
+bool KeepsEntriesForGood(int folder) {
+  const int readable = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (readable < 0) return false;
+  int flags = 0;
+  const bool kept = ioctl(readable, FS_IOC_GETFLAGS, &flags) == 0 &&
+                    (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+  close(readable);
+  return kept;
+}
+
+// The work folder when it is no view of the shown folder and takes copies
+// that can be replaced; -1 otherwise.
 int UnlessViewOf(int work, int shown) {
-  if (work < 0 || !ShowsEntriesOf(work, shown)) return work;
+  if (work < 0 || (!KeepsEntriesForGood(work) && !ShowsEntriesOf(work, shown))) return work;
   close(work);
   return -1;
 }

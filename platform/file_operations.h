@@ -32,7 +32,8 @@ bool CopyFileReplacing(const std::string& source, const std::string& target);
 // Removes, from the work folder `work_folder_name` of folder, the copy
 // temporaries that runs which are gone left there when they were killed:
 // only files provably made by us and no longer written, and never through a
-// link.
+// link; and the empty folders a killed run's look at the work folder left,
+// which have no rights at all, unlike any folder of the user's.
 void RemoveStaleTemporaries(const DirectoryHandle& folder, const std::string& work_folder_name);
 
 }  // namespace tallyfix::platform

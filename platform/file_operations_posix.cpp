@@ -42,15 +42,6 @@ class Descriptor {
 // right to link by descriptor): from then on copies use named temporaries.
 std::atomic<bool> unnamed_files_unusable{false};
 
-mode_t ProcessUmask() {
-  static const mode_t mask = [] {
-    const mode_t old = umask(0);
-    umask(old);
-    return old;
-  }();
-  return mask;
-}
-
 bool WriteAll(int to, const char* data, std::size_t size, off_t offset) {
   for (std::size_t written = 0; written < size;) {
     const ssize_t n =
@@ -149,26 +140,10 @@ bool IsSameFile(int folder, const std::string& name, const struct stat& file) {
          other.st_ino == file.st_ino;
 }
 
-// Gives the copy its mode. A file made blank always needs it; FAT keeps no
-// modes and refuses to set one, and its files show fixed rights, which then
-// stand.
-bool SetMode(int to, mode_t mode, bool blank) {
-  if (!blank && (mode & ~ProcessUmask()) == mode) return true;
-  if (fchmod(to, mode) == 0) return true;
-  struct stat now {};
-  return blank && fstat(to, &now) == 0 && (now.st_mode & S_IRUSR) != 0;
-}
-
 // Copies the data, then gives the copy its rights and times.
-bool FinishCopy(int from, int to, const struct stat& source, const CopyAccess& access,
-                bool blank = false) {
+bool FinishCopy(int from, int to, const struct stat& source, const CopyAccess& access) {
   const timespec times[2] = {source.st_atim, source.st_mtim};
-  if (!CopyData(from, to, source) || !SetMode(to, access.mode(), blank) ||
-      futimens(to, times) != 0) {
-    return false;
-  }
-  access.ApplyListTo(to);
-  return true;
+  return CopyData(from, to, source) && access.ApplyTo(to) && futimens(to, times) == 0;
 }
 
 // Gives a file without a name the name `name` in folder: 0, or the errno of
@@ -205,21 +180,24 @@ enum class Outcome { kCopied, kFailed, kNeedsName };
 // behind, and links it as the target; a target that exists is replaced
 // through a named temporary, as a link cannot replace anything.
 Outcome CopyThroughUnnamed(int from, const struct stat& source, const CopyAccess& access,
-                           int folder, const std::string& target, int unnamed) {
+                           int folder, const std::string& target, bool target_exists, int unnamed) {
   const Descriptor to(unnamed);
   if (!FinishCopy(from, to.get(), source, access)) return Outcome::kFailed;
-  int error = LinkUnnamed(to.get(), folder, target);
-  if (error == 0) return Outcome::kCopied;
-  if (error != EEXIST) return error == ENOENT ? Outcome::kNeedsName : Outcome::kFailed;
-  if (IsSameFile(folder, target, source) || !MarkTemporary(to.get())) return Outcome::kFailed;
+  if (!target_exists) {
+    const int error = LinkUnnamed(to.get(), folder, target);
+    if (error == 0) return Outcome::kCopied;
+    if (error != EEXIST) return error == ENOENT ? Outcome::kNeedsName : Outcome::kFailed;
+    if (IsSameFile(folder, target, source)) return Outcome::kFailed;
+  }
+  if (!MarkTemporary(to.get())) return Outcome::kFailed;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     const std::string named = CopyTemporaryName(target, attempt);
-    error = LinkUnnamed(to.get(), folder, named);
+    const int error = LinkUnnamed(to.get(), folder, named);
     if (error == 0) {
       return ReplaceWithNamed(to.get(), folder, named, target) ? Outcome::kCopied
                                                                : Outcome::kFailed;
     }
-    if (error != EEXIST) break;
+    if (error != EEXIST) return error == ENOENT ? Outcome::kNeedsName : Outcome::kFailed;
   }
   return Outcome::kFailed;
 }
@@ -232,12 +210,9 @@ bool CopyThroughNamed(int from, const struct stat& source, const CopyAccess& acc
     // ours, empty, from a file of the user's. fusefat makes no file in that
     // mode; it keeps no marks either.
     constexpr int kCreate = O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW;
-    bool blank = true;
     int made_fd = openat(folder, named.c_str(), kCreate, BlankTemporaryMode());
-    if (made_fd < 0 && errno != EEXIST) {
-      blank = false;
+    if (made_fd < 0 && errno != EEXIST)
       made_fd = openat(folder, named.c_str(), kCreate, access.mode());
-    }
     const Descriptor to(made_fd);
     if (!to.valid()) {
       if (errno == EEXIST) continue;
@@ -253,7 +228,7 @@ bool CopyThroughNamed(int from, const struct stat& source, const CopyAccess& acc
       return false;
     }
     if (!IsSameFile(folder, named, made)) continue;
-    if (FinishCopy(from, to.get(), source, access, blank) && !IsSameFile(folder, target, source)) {
+    if (FinishCopy(from, to.get(), source, access) && !IsSameFile(folder, target, source)) {
       return ReplaceWithNamed(to.get(), folder, named, target);
     }
     unlinkat(folder, named.c_str(), 0);
@@ -282,13 +257,20 @@ bool CopyFileReplacing(const DirectoryHandle& source_folder, const std::string& 
   struct stat source {};
   if (fstat(from.get(), &source) != 0 || !S_ISREG(source.st_mode)) return false;
   const int folder = target_folder.descriptor();
-  const CopyAccess access(from.get(), source.st_mode);
+  // A target that is the source itself is never written; one that exists
+  // needs no attempt to link the copy as it.
+  struct stat existing {};
+  const bool target_exists = fstatat(folder, target_name.c_str(), &existing, 0) == 0;
+  if (target_exists && existing.st_dev == source.st_dev && existing.st_ino == source.st_ino) {
+    return false;
+  }
+  const CopyAccess access(from.get(), source);
 
   if (!unnamed_files_unusable.load(std::memory_order_relaxed)) {
     const int unnamed = openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, access.mode());
     if (unnamed >= 0) {
-      const Outcome outcome =
-          CopyThroughUnnamed(from.get(), source, access, folder, target_name, unnamed);
+      const Outcome outcome = CopyThroughUnnamed(from.get(), source, access, folder, target_name,
+                                                 target_exists, unnamed);
       if (outcome != Outcome::kNeedsName) return outcome == Outcome::kCopied;
       unnamed_files_unusable.store(true, std::memory_order_relaxed);
     } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
@@ -324,11 +306,12 @@ void RemoveStaleTemporaries(const DirectoryHandle& folder, const std::string& wo
     if (IsProbeName(entry->d_name)) probes.emplace_back(entry->d_name);
   }
   for (const std::string& name : temporaries) RemoveIfDeadTemporary(fd, name.c_str());
-  // A probe is an empty folder; one that holds anything is not ours.
+  // A probe is an empty folder of ours without any rights; a folder of the
+  // user's, or Folder mode's copy of one, has some.
   for (const std::string& name : probes) {
     struct stat probe {};
     if (fstatat(fd, name.c_str(), &probe, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(probe.st_mode) &&
-        probe.st_uid == geteuid()) {
+        probe.st_uid == geteuid() && (probe.st_mode & 0777) == 0) {
       unlinkat(fd, name.c_str(), AT_REMOVEDIR);
     }
   }

@@ -39,16 +39,18 @@ bool Lock(int file, short type) {
   return fcntl(file, F_OFD_SETLK, &lock) == 0;
 }
 
-// Runs change (an attribute call on file); a file without write rights for
-// its owner takes no attribute from an ordinary user, so then the right is
-// lent to it for that one call.
-template <typename Change>
-void WithOwnerWrite(int file, Change change) {
-  if (change() == 0 || errno != EACCES) return;
+// Runs call (an attribute call on file); an ordinary user reads no
+// attribute of a file without read rights for its owner, nor sets one
+// without write rights, so then the right is lent to it for that one call.
+template <typename Call>
+ssize_t WithOwnerRight(int file, mode_t right, Call call) {
+  const ssize_t result = call();
+  if (result >= 0 || errno != EACCES) return result;
   struct stat found {};
-  if (fstat(file, &found) != 0 || fchmod(file, found.st_mode | S_IWUSR) != 0) return;
-  change();
+  if (fstat(file, &found) != 0 || fchmod(file, found.st_mode | right) != 0) return result;
+  const ssize_t lent = call();
   fchmod(file, found.st_mode & 07777);
+  return lent;
 }
 
 // A temporary is made empty with only its owner's write right; one left
@@ -69,13 +71,13 @@ bool MarkTemporary(int file) {
     return true;
   }
   const std::string mark = BootId().empty() ? "unknown" : BootId();
-  WithOwnerWrite(file,
+  WithOwnerRight(file, S_IWUSR,
                  [&] { return fsetxattr(file, kMarkAttribute, mark.data(), mark.size(), 0); });
   return true;
 }
 
 void UnmarkTemporary(int file) {
-  WithOwnerWrite(file, [&] { return fremovexattr(file, kMarkAttribute); });
+  WithOwnerRight(file, S_IWUSR, [&] { return fremovexattr(file, kMarkAttribute); });
 }
 
 void RemoveIfDeadTemporary(int folder, const char* name) {
@@ -85,7 +87,7 @@ void RemoveIfDeadTemporary(int folder, const char* name) {
     return;
   }
   // Its lock is taken through a descriptor opened for reading or, on a
-  // blank file its ordinary owner may not read, for writing.
+  // file its ordinary owner may not read, for writing.
   constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   short lock_type = F_RDLCK;
   int file = openat(folder, name, O_RDONLY | kFlags);
@@ -94,19 +96,23 @@ void RemoveIfDeadTemporary(int folder, const char* name) {
     file = openat(folder, name, O_WRONLY | kFlags);
   }
   if (file < 0) return;
-  char mark[64];
-  const ssize_t mark_size = fgetxattr(file, kMarkAttribute, mark, sizeof mark);
-  const bool same_file = fstat(file, &found) == 0 && S_ISREG(found.st_mode);
-  const bool blank = IsBlank(found);
-  const bool ours =
-      same_file && (mark_size > 0 || blank) && found.st_uid == geteuid() && found.st_nlink == 1;
-  // A writer's lock makes this one fail: the copy is still being made.
-  if (ours && Lock(file, lock_type)) {
+  // A writer's lock makes this one fail: the copy is still being made. It
+  // is taken first, so that no live copy ever has a right lent below.
+  if (Lock(file, lock_type)) {
+    const bool same_file = fstat(file, &found) == 0 && S_ISREG(found.st_mode);
+    // A run killed while it wrote leaves the temporary without its owner's
+    // right to read, and so its mark unreadable to that owner.
+    char mark[64];
+    const ssize_t mark_size = WithOwnerRight(
+        file, S_IRUSR, [&] { return fgetxattr(file, kMarkAttribute, mark, sizeof mark); });
+    const bool blank = IsBlank(found);
+    const bool ours =
+        same_file && (mark_size > 0 || blank) && found.st_uid == geteuid() && found.st_nlink == 1;
     const bool this_boot =
         blank || (!BootId().empty() && mark_size > 0 && std::string(mark, mark_size) == BootId());
     const bool quiet = std::time(nullptr) - found.st_ctime >= kOtherMachineQuiet;
     struct stat now {};
-    if ((this_boot || quiet) && fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+    if (ours && (this_boot || quiet) && fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 &&
         now.st_dev == found.st_dev && now.st_ino == found.st_ino) {
       unlinkat(folder, name, 0);
     }

@@ -149,7 +149,8 @@ bool IsCopyTemporary(const std::string& name) {
 }
 
 // The empty folder a run makes in temp for a moment, to tell it from a view
-// of the shown folder; the next run takes a killed run's away.
+// of the shown folder, without any rights; the next run takes a killed
+// run's away where the volume keeps that mode.
 bool IsProbe(const std::string& name) { return name.rfind("tallyfix-probe-", 0) == 0; }
 
 void ExpectRenumberInvariant(const std::string& folder) {
@@ -181,9 +182,10 @@ void ExpectCaseInvariant(const std::string& folder) {
   }
 }
 
-// Whether the volume keeps the mark that lets the next run sweep a killed
-// run's temporary: exFAT keeps no attributes, so there nothing tells such a
-// file from one of the user's, and it stays, visible, under its name.
+// Whether the volume keeps the marks that let the next run sweep a killed
+// run's temporary and probe: exFAT keeps no attributes and no modes, so
+// there nothing tells them from a file or folder of the user's, and they
+// stay, visible, under their names.
 enum class Marks { kKept, kNotKept };
 
 // Kills the command at random moments of a run, with a fixed seed, and
@@ -219,7 +221,9 @@ void KillAtRandomMoments(Command command, const std::string& root, Marks marks =
     for (const auto& [name, content] : Originals()) copies[Renumbered(name)] = content;
     Files found = Read(folder + "/temp");
     if (marks == Marks::kNotKept) {
-      std::erase_if(found, [](const auto& file) { return IsCopyTemporary(file.first); });
+      std::erase_if(found, [](const auto& file) {
+        return IsCopyTemporary(file.first) || IsProbe(file.first);
+      });
     }
     EXPECT_EQ(found, copies);
   }

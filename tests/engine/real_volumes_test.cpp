@@ -5,12 +5,15 @@
 #include "support/real_volumes.h"
 
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,6 +25,7 @@
 
 #include "engine/case_commands.h"
 #include "engine/renumber_command.h"
+#include "support/run_as_user.h"
 #include "support/scoped_current_directory.h"
 #include "support/seccomp_refusal.h"
 #include "support/temp_dir.h"
@@ -339,6 +343,114 @@ TEST(WorkFolderViewTest, AMountOfAnotherFolderTakesTheCopies) {
   RenumberSelection(shown, Selecting({"photo01.jpg"}), ListMode::kFile, "1");
 
   EXPECT_EQ(Checksums(root / "elsewhere"), (Tree{{"photo02.jpg", Sum(ContentFor("photo01.jpg"))}}));
+}
+
+// Runs killed at each step of their copies on a FUSE volume without unnamed
+// files (bindfs over the test folder's volume), by root and by an ordinary
+// user: the next run leaves no temporary of ours, and every copy is whole.
+TEST(KilledCopyTest, TheNextRunOnBindfsLeavesNoTemporary) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to mount and to run as another user";
+  if (!HasProgram("strace")) GTEST_SKIP() << "strace is missing (scripts/install-deps installs it)";
+  constexpr uid_t kUser = 61041;
+  constexpr std::size_t kClipSize = std::size_t{256} * 1024;
+  // The step each kill comes before, as strace counts the calls of one run.
+  const std::vector<std::vector<std::string>> kills = {
+      {"fchmod:signal=KILL:when=1"},           // written, its rights not yet given
+      {"fsetxattr:signal=KILL:when=1"},        // made blank, not yet marked
+      {"copy_file_range:signal=KILL:when=1"},  // marked, nothing written
+      {"copy_file_range:error=EXDEV", "pwrite64:signal=KILL:when=2"},  // half written
+      {"utimensat:signal=KILL:when=1"},                                // its rights given
+      {"renameat:signal=KILL:when=2"},      // the second copy about to take its name
+      {"fremovexattr:signal=KILL:when=1"},  // in place, still marked
+  };
+  const std::vector<std::string> clips = {"clip001.bin", "clip002.bin"};
+  for (const uid_t user : {kUser, uid_t{0}}) {
+    SCOPED_TRACE(user == 0 ? "root" : "an ordinary user");
+    const TempDir root;
+    ASSERT_EQ(chmod(root.path().c_str(), 0755), 0);
+    fs::create_directories(root / "back/temp");
+    fs::create_directory(root / "view");
+    for (const std::string& clip : clips) {
+      std::ofstream(root / ("back/" + clip), std::ios::binary) << ContentFor(clip, kClipSize);
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(root / "back")) {
+      ASSERT_EQ(chown(entry.path().c_str(), user, user), 0);
+    }
+    ASSERT_EQ(chown((root / "back").c_str(), user, user), 0);
+    const FolderView view(FolderView::Kind::kBindfs, root / "back", root / "view");
+    if (!view.mounted()) GTEST_SKIP() << view.reason();
+    const std::vector<std::string> command = {"renumber", root / "view", "1",
+                                              "file",     clips[0],      clips[1]};
+    bool left_any = false;
+    for (const std::vector<std::string>& kill : kills) {
+      SCOPED_TRACE(kill.back());
+      std::vector<std::string> tracer = {"strace", "-f", "-o", "/dev/null"};
+      for (const std::string& injection : kill) {
+        tracer.insert(tracer.end(), {"-e", "inject=" + injection});
+      }
+      EXPECT_NE(RunAsUser(user, root, command, {}, tracer), 0) << "the run was not killed";
+      for (const std::string& name : root.Names("back/temp")) {
+        left_any = left_any || name.find(".tallyfix-copy-") != std::string::npos;
+      }
+    }
+    EXPECT_TRUE(left_any) << "no kill left a temporary behind";
+
+    ASSERT_EQ(RunAsUser(user, root, command), 0);
+
+    EXPECT_EQ(root.Names("back/temp"), (std::set<std::string>{"clip002.bin", "clip003.bin"}));
+    EXPECT_EQ(Sum(Contents(root / "back/temp/clip002.bin")), Sum(ContentFor(clips[0], kClipSize)));
+    EXPECT_EQ(Sum(Contents(root / "back/temp/clip003.bin")), Sum(ContentFor(clips[1], kClipSize)));
+  }
+}
+
+// Sets or clears the append-only or immutable flag of a folder, as chattr
+// does; false where the volume keeps no such flags.
+bool SetFolderFlag(const std::string& folder, int flag, bool on) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  int flags = 0;
+  const bool set =
+      fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+      (flags = on ? flags | flag : flags & ~flag, ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+  if (fd >= 0) close(fd);
+  return set;
+}
+
+// An append-only or immutable temp would keep for good whatever a run put
+// there: it gets no copy, no probe and no folder, and stays as it was.
+TEST(WorkFolderViewTest, AnAppendOnlyOrImmutableTempStaysAsItWas) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make a folder append-only";
+  for (const int flag : {FS_APPEND_FL, FS_IMMUTABLE_FL}) {
+    SCOPED_TRACE(flag == FS_APPEND_FL ? "append-only" : "immutable");
+    const TempDir dir;
+    const std::vector<std::string> photos = {"photo01.jpg", "photo02.jpg"};
+    WriteFiles(dir.path(), photos);
+    dir.MakeDir("disc1");
+    dir.MakeDir("temp");
+    dir.Write("temp/photo02.jpg", "an earlier copy");
+    if (!SetFolderFlag(dir / "temp", flag, true)) {
+      GTEST_SKIP() << "this volume keeps no append-only flag: " << std::strerror(errno);
+    }
+    const Tree before = dir.Tree();
+
+    RenumberSelection(dir.path(), Selecting(photos), ListMode::kFile, "1");
+    RenumberSelection(dir.path(), Selecting({"disc1"}), ListMode::kFolder, "1");
+
+    EXPECT_EQ(dir.Tree(), before);
+    ASSERT_TRUE(SetFolderFlag(dir / "temp", flag, false));
+  }
+}
+
+// A folder named as a probe is the user's, or a renumbered copy of one: no
+// run ever removes it.
+TEST(WorkFolderViewTest, FoldersNamedAsProbesAreKept) {
+  const TempDir dir;
+  dir.MakeDir("tallyfix-probe-41");
+  dir.MakeDir("temp/tallyfix-probe-7");
+  RenumberSelection(dir.path(), Selecting({"tallyfix-probe-41"}), ListMode::kFolder, "1");
+  WriteFiles(dir.path(), {"photo01.jpg"});
+  RenumberSelection(dir.path(), Selecting({"photo01.jpg"}), ListMode::kFile, "1");
+  EXPECT_EQ(dir.Names("temp"),
+            (std::set<std::string>{"tallyfix-probe-42", "tallyfix-probe-7", "photo02.jpg"}));
 }
 
 // The runner holding a temporary as a run does while it copies, in a PID

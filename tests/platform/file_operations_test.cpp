@@ -427,8 +427,12 @@ TEST_F(FileOperationsTest, SweepRemovesOnlyDeadTemporariesOfOurs) {
   ASSERT_EQ(setxattr((dir_ / "temp/photo14.jpg.tallyfix-copy-7").c_str(), "user.tallyfix.temporary",
                      other_boot.data(), other_boot.size(), 0),
             0);
+  // A probe a killed run left is empty and has no rights at all; a folder
+  // of the user's of that name has some, or holds something.
   dir_.MakeDir("temp/" + ProbeName(0));
   dir_.MakeDir("temp/" + ProbeName(1) + "/inside");
+  dir_.MakeDir("temp/" + ProbeName(2));
+  ASSERT_EQ(chmod((dir_ / ("temp/" + ProbeName(2))).c_str(), 0), 0);
   // Killed after making its temporary, before marking it: empty and with
   // only its owner's right to write, unlike any file of the user's.
   const auto blank = [this](const std::string& name, const std::string& content, mode_t mode) {
@@ -443,7 +447,8 @@ TEST_F(FileOperationsTest, SweepRemovesOnlyDeadTemporariesOfOurs) {
   RemoveStaleTemporaries(DirectoryHandle::Open(dir_.path()), "temp");
 
   Names kept = {"folder.tallyfix-copy-" + gone,       "photo13.jpg.tallyfix-copy-1",
-                "photo14.jpg.tallyfix-copy-7",         ProbeName(1),
+                "photo14.jpg.tallyfix-copy-7",         ProbeName(0),
+                ProbeName(1),
                 "empty.txt.tallyfix-copy-" + gone,     "locked.txt.tallyfix-copy-" + gone,
                 "norights.txt.tallyfix-copy-" + gone};
   kept.insert(users_files.begin(), users_files.end());
@@ -524,11 +529,12 @@ TEST_F(FileOperationsTest, CopyOfAFileWithAnAccessListGrantsNoMore) {
   EXPECT_EQ(StatOf(dir_ / "dst").st_mode & 0777, 0664u);
   EXPECT_EQ(AccessListOf(dir_ / "dst"), list);
 
-  // A volume that takes no list: the group keeps what its own entry gives.
+  // A volume that takes no list: without it the mode cannot keep out those
+  // the list kept out, so only the owner keeps rights.
   CaseInsensitiveVolume volume;
   if (!volume.mounted()) GTEST_SKIP() << volume.reason();
   ASSERT_TRUE(CopyFileReplacing(dir_ / "src", volume / "dst"));
-  EXPECT_EQ(StatOf(volume / "dst").st_mode & 0777, 0644u);
+  EXPECT_EQ(StatOf(volume / "dst").st_mode & 0777, 0600u);
   EXPECT_EQ(Contents(volume / "dst"), "shared notes");
 }
 
