@@ -143,8 +143,10 @@ windows-package:
 	scripts/check-windows-package $(WINDOWS_PACKAGE) $(WINDOWS_BUILD) $(WINDOWS32_BUILD)
 
 # make bench-windows: the Windows entry list's fill of 100,000 files (a
-# quarter Japanese names) in the real window beside a bare FindFirstFileA
-# loop, under Wine with code page 932; fails when the median ratio passes 2.0.
+# quarter Japanese names) in the real window, and the program's start until
+# its list holds them less a start in an empty folder, each beside a bare
+# FindFirstFileA loop, under Wine with code page 932; fails when a median
+# ratio passes 2.0.
 .PHONY: bench-windows
 bench-windows:
 	@scripts/install-deps --windows

@@ -7,11 +7,15 @@
 //                            command with its progress and stop checks; also
 //                            times reading that selection against reading one
 //                            range of as many entries
-//   case_ui floor DIR        renameat2 per selected name, ASCII upper case
+//   case_ui window DIR       starts the main window in DIR, selects every
+//                            other entry and presses the upper-case button:
+//                            the command with the refills of both lists
+//   case_ui floor DIR        renameat2 per selected name, ASCII upper case,
+//                            then one `ls -1U` of DIR
 //   case_ui check DIR        fails unless exactly every other name (in list
 //                            order) is upper case and the others are as made
 // The timed modes print milliseconds: tallyfix "command fragmented one-range",
-// floor "renames".
+// window "command", floor "renames ls".
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,6 +24,7 @@
 #include <QApplication>
 #include <QItemSelection>
 #include <QItemSelectionModel>
+#include <QPushButton>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -35,6 +40,8 @@
 #include "ui/core/command_run_policy.h"
 #include "ui/qt/command_run.h"
 #include "ui/qt/file_list_box.h"
+#include "ui/qt/main_window.h"
+#include "ui/qt/window_first.h"
 
 namespace {
 
@@ -100,7 +107,10 @@ int Floor(const char* directory) {
     }
     renameat2(AT_FDCWD, names[i].c_str(), AT_FDCWD, upper.c_str(), RENAME_NOREPLACE);
   }
-  std::printf("%.3f\n", NowMs() - start);
+  const double renames = NowMs() - start;
+  const double listing = tallyfix::bench::TimeProgram({"ls", "-1U", "."});
+  if (listing < 0) return 1;
+  std::printf("%.3f %.3f\n", renames, listing);
   return 0;
 }
 
@@ -163,6 +173,30 @@ int Tallyfix(int argc, char** argv, const char* directory) {
   return 0;
 }
 
+int Window(int argc, char** argv, const char* directory) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  if (chdir(directory) != 0) return 1;
+  tallyfix::TForm1 form(tallyfix::platform::SystemDrives(), nullptr);
+  bool filled = false;
+  form.show();
+  tallyfix::RunWhenOnScreen(form, [&filled] { filled = true; });
+  const double give_up = NowMs() + 30000;
+  while (!filled && NowMs() < give_up) {
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  }
+  tallyfix::TFileListBox& list = *form.FileListBox1;
+  if (!filled || list.Count() == 0) return 1;
+  list.selectionModel()->select(Selection(*list.model(), true),
+                                QItemSelectionModel::ClearAndSelect);
+  QApplication::processEvents();
+  const double start = NowMs();
+  form.UpperBtn->click();
+  const double command = NowMs() - start;
+  std::printf("%.3f\n", command);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -171,6 +205,7 @@ int main(int argc, char** argv) {
   if (mode == "check" && argc == 3) return Check(argv[2]);
   if (mode == "floor" && argc == 3) return Floor(argv[2]);
   if (mode == "tallyfix" && argc == 3) return Tallyfix(argc, argv, argv[2]);
-  std::fprintf(stderr, "usage: case_ui make DIR COUNT | tallyfix|floor|check DIR\n");
+  if (mode == "window" && argc == 3) return Window(argc, argv, argv[2]);
+  std::fprintf(stderr, "usage: case_ui make DIR COUNT | tallyfix|window|floor|check DIR\n");
   return 2;
 }

@@ -22,7 +22,7 @@ bench_print_fs "$work"
 status=0
 for locale_name in en_US.UTF-8 ja_JP.UTF-8; do
   bench_need_locale "$locale_name" || { status=1; continue; }
-  echo "-- $count files, locale $locale_name"
+  echo "-- $count files, locale $locale_name (load $(cut -d' ' -f1-3 /proc/loadavg))"
   LC_ALL=$locale_name "$program" compare "$work/files" "$rounds" 2>/dev/null || status=1
 done
 
@@ -31,7 +31,7 @@ if [ "${BENCH_MILLION:-0}" = 1 ]; then
   "$program" make "$work/million" 1000000
   for locale_name in en_US.UTF-8 ja_JP.UTF-8; do
     bench_need_locale "$locale_name" || { status=1; continue; }
-    echo "-- 1000000 files, locale $locale_name"
+    echo "-- 1000000 files, locale $locale_name (load $(cut -d' ' -f1-3 /proc/loadavg))"
     LC_ALL=$locale_name "$program" compare "$work/million" "${MILLION_ROUNDS:-3}" million \
       2>/dev/null || status=1
   done

@@ -185,18 +185,19 @@ int Compare(const std::string& directory, int rounds, bool million) {
     std::printf("  %-28s %9.1f  (%.1f-%.1f)\n", label, spread.median, spread.low, spread.high);
   }
   bool met = true;
+  const double unsorted_limit = million ? 1.5 : 1.3;
   if (!million) {
-    met &= Judge("first fill / ls -1", SpreadOf(Ratios(first, ls_sorted)), 0.2);
-    met &= Judge("refill / ls -1", SpreadOf(Ratios(refill, ls_sorted)), 0.2);
+    met &= Judge("first fill / ls -1", SpreadOf(Ratios(first, ls_sorted)), 0.15);
+    met &= Judge("refill / ls -1", SpreadOf(Ratios(refill, ls_sorted)), 0.15);
   }
-  met &= Judge("first fill / ls -1U", SpreadOf(Ratios(first, ls_unsorted)), 2.0);
-  met &= Judge("refill / ls -1U", SpreadOf(Ratios(refill, ls_unsorted)), 2.0);
+  met &= Judge("first fill / ls -1U", SpreadOf(Ratios(first, ls_unsorted)), unsorted_limit);
+  met &= Judge("refill / ls -1U", SpreadOf(Ratios(refill, ls_unsorted)), unsorted_limit);
   met &= Judge("first fill / refill", SpreadOf(Ratios(first, refill)), 1.2);
   const auto bytes = SpreadOf(bytes_per_entry);
-  const bool small = !million || bytes.median <= 160;
+  const bool small = !million || bytes.median <= 128;
   std::printf("  %-46s %7.1f   (spread %.1f-%.1f)  goal %s  %s\n",
               "peak memory added, bytes per entry", bytes.median, bytes.low, bytes.high,
-              million ? "<= 160" : "(judged at 1,000,000)", small ? "ok" : "MISSED");
+              million ? "<= 128" : "(judged at 1,000,000)", small ? "ok" : "MISSED");
   return met && small ? 0 : 1;
 }
 

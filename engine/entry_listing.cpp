@@ -75,6 +75,34 @@ std::vector<std::string> GetShownSubDirectories(const platform::DirectoryHandle&
   return Search({directory, platform::EntryKind::kShownDirectory});
 }
 
+std::vector<std::string> DirectorySweep::ShownSubdirectories() const {
+  std::vector<std::string> shown;
+  for (std::size_t i = 0; i < subdirectories.size(); ++i) {
+    if (!hidden[i]) shown.push_back(subdirectories[i]);
+  }
+  return shown;
+}
+
+DirectorySweep SweepDirectory(const platform::DirectoryHandle& directory,
+                              const std::function<void(const NameArena&)>& on_found) {
+  DirectorySweep sweep;
+  auto files = std::make_shared<NameArena>();
+  platform::DirectorySearch search(directory, platform::EntryKind::kDirectoryOrFile);
+  MakeRoomFor(search.SizeHint(), *files);
+  platform::FoundEntry entry;
+  while (search.Next(entry)) {
+    if (entry.directory) {
+      sweep.subdirectories.emplace_back(entry.name);
+      sweep.hidden.push_back(entry.hidden);
+      continue;
+    }
+    files->Add(entry.name);
+    if (on_found) on_found(*files);
+  }
+  sweep.files = std::move(files);
+  return sweep;
+}
+
 bool HasExecutableExtension(std::string_view name) {
   const std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos) return false;

@@ -3,7 +3,9 @@
 #define TALLYFIX_ENGINE_ENTRY_LISTING_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +40,27 @@ void GetFiles(const platform::DirectoryHandle& directory, NameArena& names,
 // in the system's order: those the directory list shows. A directory that
 // cannot be searched gives none.
 std::vector<std::string> GetShownSubDirectories(const platform::DirectoryHandle& directory);
+
+// What one sweep of a directory found: the files of File mode, the
+// subdirectories of Folder mode and of the directory list.
+struct DirectorySweep {
+  // As GetFiles gives them; shared, so that a list may keep them uncopied
+  // (and copy them before changing them while they are shared).
+  std::shared_ptr<NameArena> files;
+  // Every subdirectory, hidden ones too, in the system's order, and whether
+  // the system hides each.
+  std::vector<std::string> subdirectories;
+  std::vector<bool> hidden;
+
+  // The subdirectories GetShownSubDirectories gives.
+  std::vector<std::string> ShownSubdirectories() const;
+};
+
+// Reads directory once into a new sweep. on_found, when given, runs after
+// each file with the files found so far. A directory that cannot be searched
+// gives none.
+DirectorySweep SweepDirectory(const platform::DirectoryHandle& directory,
+                              const std::function<void(const NameArena&)>& on_found = {});
 
 // Whether a file shows the executable icon: its extension, from the last full
 // stop on, is ".exe", ".com", ".bat" or ".pif" in any case.

@@ -29,8 +29,17 @@ ShownDirectory::ShownDirectory(const platform::DriveSource& drives)
 
 std::string ShownDirectory::Drive() const { return drives_.DriveOfPath(path_); }
 
+ShownDirectory::Display::Display(const ShownDirectory& directory) : directory_(directory) {
+  ++directory_.displays_;
+}
+
+ShownDirectory::Display::~Display() {
+  if (--directory_.displays_ == 0) directory_.Forget();
+}
+
 void ShownDirectory::Enter(const std::string& path) {
   EnterDirectory(path);
+  Forget();
   // The directory just entered, not whatever its path names later.
   handle_ = platform::DirectoryHandle::Open(".");
   path_ = CurrentDirectory();
@@ -63,22 +72,32 @@ std::string ShownDirectory::SubdirectoryPath(const std::string& name) const {
 }
 
 std::vector<std::string> ShownDirectory::ShownSubdirectories() const {
-  return GetShownSubDirectories(handle_);
+  return Sweep().ShownSubdirectories();
 }
 
 void ShownDirectory::ReadSubdirectories(EntryList& target) const {
-  GetSubDirectories(handle_, target);
+  target.Clear();
+  std::vector<std::string> names = Sweep().subdirectories;
+  if (!names.empty()) target.AddMany(std::move(names));
 }
 
-void ShownDirectory::ReadFiles(NameArena& names,
-                               const std::function<void(std::size_t)>& on_found) const {
+const DirectorySweep& ShownDirectory::ReadFiles(
+    const std::function<void(const NameArena&)>& on_found) const {
   if (handle_.Removed()) throw InOutError(kNotFound);
   // Names resolve against the current directory, so it follows the
   // directory read.
   if (const int code = platform::ChangeCurrentDirectory(handle_); code != 0) {
     throw InOutError(code);
   }
-  GetFiles(handle_, names, on_found);
+  return Sweep(on_found);
+}
+
+void ShownDirectory::Forget() const { sweep_.reset(); }
+
+const DirectorySweep& ShownDirectory::Sweep(
+    const std::function<void(const NameArena&)>& on_found) const {
+  if (displays_ == 0 || !sweep_) sweep_ = SweepDirectory(handle_, on_found);
+  return *sweep_;
 }
 
 }  // namespace tallyfix

@@ -7,9 +7,11 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/entry_listing.h"
 #include "platform/directory_handle.h"
 
 namespace tallyfix {
@@ -23,6 +25,21 @@ class DriveSource;
 
 class ShownDirectory {
  public:
+  // One display of the lists: while one lives, the first listing sweeps the
+  // directory and every other listing takes that sweep. Nested ones join
+  // the outermost; the sweep is forgotten when the outermost ends, when
+  // another directory is entered, and on Forget.
+  class Display {
+   public:
+    explicit Display(const ShownDirectory& directory);
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+   private:
+    const ShownDirectory& directory_;
+  };
+
   // On the process's current directory, with the drives of drives, which
   // must outlive it.
   explicit ShownDirectory(const platform::DriveSource& drives);
@@ -54,19 +71,27 @@ class ShownDirectory {
   std::vector<std::string> ShownSubdirectories() const;
   // Clears target and adds every subdirectory, hidden ones too.
   void ReadSubdirectories(EntryList& target) const;
-  // Makes it the process's current directory again and reads its ordinary
-  // files into names, in the system's order; on_found as for GetFiles.
-  // Throws InOutError (not found) when it was removed.
-  void ReadFiles(NameArena& names, const std::function<void(std::size_t)>& on_found) const;
+  // Makes it the process's current directory again and gives the sweep
+  // holding its ordinary files in the system's order: the display's, or a new
+  // one, whose on_found runs after each file with the files so far. Throws
+  // InOutError (not found) when it was removed.
+  const DirectorySweep& ReadFiles(const std::function<void(const NameArena&)>& on_found) const;
+  // The directory's entries may have changed (a command ran in it): the next
+  // listing sweeps it again.
+  void Forget() const;
 
  private:
   void Remember(const std::string& path);
+  const DirectorySweep& Sweep(const std::function<void(const NameArena&)>& on_found = {}) const;
 
   const platform::DriveSource& drives_;
   std::string path_;
   platform::DirectoryHandle handle_;
   // Directories entered, the latest last.
   std::vector<std::string> entered_;
+  // The sweep of the display now open; outside one, each listing sweeps anew.
+  mutable std::optional<DirectorySweep> sweep_;
+  mutable int displays_ = 0;
 };
 
 }  // namespace tallyfix

@@ -100,10 +100,16 @@ struct Collation::State {
   // The name as text; names the code set cannot read are read as UTF-8.
   std::u16string Decode(std::string_view name) const {
     std::u16string text;
-    if (!utf8 && DecodeInCodeSet(name, text)) return text;
+    Decode(name, text);
+    return text;
+  }
+
+  // The same into text, reusing its buffer.
+  void Decode(std::string_view name, std::u16string& text) const {
+    text.clear();
+    if (!utf8 && DecodeInCodeSet(name, text)) return;
     text.clear();
     DecodeUtf8(name, text);
-    return text;
   }
 
   bool DecodeInCodeSet(std::string_view name, std::u16string& text) const {
@@ -205,7 +211,9 @@ int Collation::Compare(std::string_view a, std::string_view b) const {
 }
 
 void Collation::AppendSortKey(std::string_view name, std::string& keys) const {
-  const std::u16string text = state_->Decode(name);
+  // One buffer a thread: a key is made for each of many names in a row.
+  thread_local std::u16string text;
+  state_->Decode(name, text);
   if (state_->collator == nullptr) {
     State::AppendFoldedUnits(text, keys);
     return;

@@ -19,6 +19,16 @@ enum class EntryKind {
   kShownDirectory,
   // Regular files and links to them, those the system hides left out.
   kFile,
+  // The kDirectory and the kFile entries in one sweep, told apart by Next.
+  kDirectoryOrFile,
+};
+
+// An entry of a kDirectoryOrFile search.
+struct FoundEntry {
+  std::string_view name;
+  bool directory = false;
+  // Whether the system hides it; only a directory found can be.
+  bool hidden = false;
 };
 
 class DirectorySearch {
@@ -34,6 +44,11 @@ class DirectorySearch {
   // The next entry of the kind, in the system's order; the name stays valid
   // until the next call. False at the end.
   bool Next(std::string_view& name);
+  // The same with what the entry is, for a kDirectoryOrFile search.
+  bool Next(FoundEntry& entry);
+  // How many searches this process has started that could read their
+  // directory: each one sweeps it once.
+  static std::uint64_t SearchesStarted();
   // The size the system reports for the directory itself, 0 when it reports
   // none: only a hint of how many entries there may be.
   std::uint64_t SizeHint() const;

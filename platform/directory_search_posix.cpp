@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
 
@@ -17,6 +18,8 @@ struct DirectorySearch::Handle {
 };
 
 namespace {
+
+std::atomic<std::uint64_t> searches_started{0};
 
 // The entry's type after following links; 0 when it cannot be read.
 mode_t FollowedType(DIR* stream, const dirent& entry) {
@@ -32,19 +35,37 @@ bool IsDotOrDotDot(const char* name) {
 // The system's rule: a leading "." hides a name.
 bool IsHidden(const char* name) { return name[0] == '.'; }
 
-bool Matches(DIR* stream, const dirent& entry, EntryKind kind) {
+// What the entry is after following links, from d_type where it tells: a
+// directory, a regular file, or 0 for anything else. Links and unknown types
+// alone cost a stat.
+mode_t EntryType(DIR* stream, const dirent& entry) {
+  if (entry.d_type == DT_DIR) return S_IFDIR;
+  if (entry.d_type == DT_REG) return S_IFREG;
+  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return 0;
+  return FollowedType(stream, entry);
+}
+
+// Whether the entry belongs to the search, and with kDirectoryOrFile whether
+// it is a directory.
+bool Matches(DIR* stream, const dirent& entry, EntryKind kind, bool& directory) {
   const char* name = entry.d_name;
-  if (kind != EntryKind::kFile) {
-    if (IsDotOrDotDot(name)) return false;
-    if (kind == EntryKind::kShownDirectory && IsHidden(name)) return false;
-    if (entry.d_type == DT_DIR) return true;
-    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
-    return FollowedType(stream, entry) == S_IFDIR;
+  if (IsDotOrDotDot(name)) return false;
+  const bool hidden = IsHidden(name);
+  // A hidden name is left out of each kind but kDirectory before its type
+  // is asked, so hidden links cost no stat.
+  if (hidden && kind != EntryKind::kDirectory && kind != EntryKind::kDirectoryOrFile) return false;
+  const mode_t type = EntryType(stream, entry);
+  directory = type == S_IFDIR;
+  switch (kind) {
+    case EntryKind::kDirectory:
+    case EntryKind::kShownDirectory:
+      return directory;
+    case EntryKind::kFile:
+      return type == S_IFREG;
+    case EntryKind::kDirectoryOrFile:
+      return directory || (type == S_IFREG && !hidden);
   }
-  if (IsHidden(name)) return false;
-  if (entry.d_type == DT_REG) return true;
-  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
-  return FollowedType(stream, entry) == S_IFREG;
+  return false;
 }
 
 }  // namespace
@@ -52,6 +73,7 @@ bool Matches(DIR* stream, const dirent& entry, EntryKind kind) {
 DirectorySearch::DirectorySearch(const std::string& directory, EntryKind kind)
     : handle_(std::make_unique<Handle>()), kind_(kind) {
   handle_->stream = opendir(directory.c_str());
+  if (handle_->stream != nullptr) ++searches_started;
 }
 
 DirectorySearch::DirectorySearch(const DirectoryHandle& directory, EntryKind kind)
@@ -60,7 +82,11 @@ DirectorySearch::DirectorySearch(const DirectoryHandle& directory, EntryKind kin
   const int descriptor = openat(directory.descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (descriptor < 0) return;
   handle_->stream = fdopendir(descriptor);
-  if (handle_->stream == nullptr) close(descriptor);
+  if (handle_->stream == nullptr) {
+    close(descriptor);
+    return;
+  }
+  ++searches_started;
 }
 
 DirectorySearch::~DirectorySearch() {
@@ -68,15 +94,27 @@ DirectorySearch::~DirectorySearch() {
 }
 
 bool DirectorySearch::Next(std::string_view& name) {
+  FoundEntry entry;
+  if (!Next(entry)) return false;
+  name = entry.name;
+  return true;
+}
+
+bool DirectorySearch::Next(FoundEntry& found) {
   if (handle_->stream == nullptr) return false;
   while (const dirent* entry = readdir(handle_->stream)) {
-    if (Matches(handle_->stream, *entry, kind_)) {
-      name = std::string_view(entry->d_name, std::strlen(entry->d_name));
+    bool directory = false;
+    if (Matches(handle_->stream, *entry, kind_, directory)) {
+      found.name = std::string_view(entry->d_name, std::strlen(entry->d_name));
+      found.directory = directory;
+      found.hidden = IsHidden(entry->d_name);
       return true;
     }
   }
   return false;
 }
+
+std::uint64_t DirectorySearch::SearchesStarted() { return searches_started; }
 
 std::uint64_t DirectorySearch::SizeHint() const {
   struct stat status;

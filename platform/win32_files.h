@@ -76,6 +76,8 @@ class WideSearch {
   WideSearch(const WideSearch&) = delete;
   WideSearch& operator=(const WideSearch&) = delete;
 
+  // Whether the system began the search.
+  bool started() const { return search_ != INVALID_HANDLE_VALUE; }
   // Steps to the next entry; false at the end.
   bool Next();
   const std::string& name() const { return name_; }

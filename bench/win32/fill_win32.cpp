@@ -5,6 +5,10 @@
 // process. Paired rounds, the order alternating; prints the median of the
 // per-round ratios and fails when it passes the goal.
 // Usage: fill_win32 FOLDER [FILES] [ROUNDS]
+//        fill_win32 --startup FOLDER
+//   the program's start in FOLDER: prints the seconds from the process's
+//   creation until its first display has filled the lists, the seconds of a
+//   bare loop over FOLDER after it, and the rows the entry list holds.
 #include <windows.h>
 
 #include <algorithm>
@@ -57,11 +61,40 @@ int BareLoop(const std::string& folder) {
 
 double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 
+double SecondsSinceCreation() {
+  FILETIME creation{};
+  FILETIME unused{};
+  FILETIME now{};
+  GetProcessTimes(GetCurrentProcess(), &creation, &unused, &unused, &unused);
+  GetSystemTimePreciseAsFileTime(&now);
+  const auto ticks = [](const FILETIME& time) {
+    return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+  };
+  return static_cast<double>(ticks(now) - ticks(creation)) / 1e7;
+}
+
+int StartUp(const std::string& folder) {
+  SetCurrentDirectoryA(folder.c_str());
+  tallyfix::LoadCommonControls();
+  const tallyfix::Services services = tallyfix::SystemServices();
+  tallyfix::TForm1 form(services);
+  tallyfix::TDalog1 dialog(form.Handle(), services.repeat_clock);
+  form.SetNumberDialog(&dialog);
+  form.Show(SW_SHOWNORMAL);
+  UpdateWindow(form.FileListBox1->Handle());
+  const double started = SecondsSinceCreation();
+  const Clock::time_point start = Clock::now();
+  BareLoop(folder);
+  std::printf("%.4f %.4f %d\n", started, Seconds(Clock::now() - start), form.FileListBox1->Count());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--startup") return StartUp(argv[2]);
   if (argc < 2) {
-    std::fprintf(stderr, "usage: fill_win32 FOLDER [FILES] [ROUNDS]\n");
+    std::fprintf(stderr, "usage: fill_win32 FOLDER [FILES] [ROUNDS] | --startup FOLDER\n");
     return 2;
   }
   const std::string folder = argv[1];

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/directory_handle.h"
 #include "support/temp_dir.h"
 #include "support/vector_entry_list.h"
 
@@ -56,6 +57,21 @@ TEST_F(EntryListingTest, SubDirectoriesIncludeHiddenOnesAndLinksToDirectories) {
 TEST_F(EntryListingTest, FilesLeaveOutHiddenFilesFoldersPipesAndBrokenLinks) {
   EXPECT_EQ(Sorted(GetFiles(dir_.path())),
             (std::vector<std::string>{"RUN.EXE", "bad\xff\xfe.txt", "link-to-file", "notes.txt"}));
+}
+
+// One sweep gives what the three listings give, each in the system's order.
+TEST_F(EntryListingTest, ASweepGivesTheFilesAndTheSubdirectoriesOfEachListing) {
+  const platform::DirectoryHandle directory = platform::DirectoryHandle::Open(dir_.path());
+  const DirectorySweep sweep = SweepDirectory(directory);
+  std::vector<std::string> files;
+  for (std::size_t i = 0; i < sweep.files->Count(); ++i) files.emplace_back(sweep.files->At(i));
+  EXPECT_EQ(files, GetFiles(dir_.path()));
+  VectorEntryList all;
+  GetSubDirectories(directory, all);
+  EXPECT_EQ(sweep.subdirectories, all.Names());
+  EXPECT_EQ(sweep.ShownSubdirectories(), GetShownSubDirectories(directory));
+  EXPECT_EQ(Sorted(sweep.ShownSubdirectories()),
+            (std::vector<std::string>{"Sub", "link-to-dir", "sub2"}));
 }
 #endif  // !defined(_WIN32)
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/current_directory.h"
 #include "engine/errors.h"
 #include "engine/name_arena.h"
+#include "platform/directory_search.h"
 #include "platform/drives.h"
 #include "support/made_up_drives.h"
 #include "support/scoped_current_directory.h"
@@ -24,8 +26,7 @@ using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
 
 std::vector<std::string> ReadNames(const ShownDirectory& shown) {
-  NameArena names;
-  shown.ReadFiles(names, {});
+  const NameArena& names = *shown.ReadFiles({}).files;
   std::vector<std::string> read;
   for (std::size_t i = 0; i < names.Count(); ++i) read.emplace_back(names.At(i));
   return read;
@@ -58,12 +59,7 @@ TEST_F(ShownDirectoryTest, EntersTakesTheSystemsPathAndReadsItsRows) {
 
   // Reading makes the directory entered the current one again first.
   EnterDirectory(base_ + "/b");
-  NameArena names;
-  names.Add("left from an earlier read");
-  shown.ReadFiles(names, {});
-  std::vector<std::string> read;
-  for (std::size_t i = 0; i < names.Count(); ++i) read.emplace_back(names.At(i));
-  EXPECT_THAT(read, UnorderedElementsAre("one.txt", "run.EXE"));
+  EXPECT_THAT(ReadNames(shown), UnorderedElementsAre("one.txt", "run.EXE"));
   EXPECT_EQ(CurrentDirectory(), base_ + "/a");
 }
 
@@ -158,6 +154,42 @@ TEST_F(ShownDirectoryTest, ReadsTheDirectoryEnteredAfterItWasRenamedAndReplaced)
   shown.ReadSubdirectories(all);
   EXPECT_THAT(all.Names(), UnorderedElementsAre("sub", ".hidden"));
   EXPECT_EQ(shown.Path(), base_ + "/a");
+}
+
+// Within a display every listing comes from one sweep; a change the lists
+// must see (Forget, another directory) and the display's end read anew.
+TEST_F(ShownDirectoryTest, ADisplaySweepsTheDirectoryOnceForEveryListing) {
+  using platform::DirectorySearch;
+  ShownDirectory shown(platform::SystemDrives());
+  shown.Enter(base_ + "/a");
+  const std::uint64_t before = DirectorySearch::SearchesStarted();
+  const auto sweeps = [&] { return DirectorySearch::SearchesStarted() - before; };
+  VectorEntryList all;
+  {
+    const ShownDirectory::Display display(shown);
+    EXPECT_THAT(shown.ShownSubdirectories(), UnorderedElementsAre("sub"));
+    dir_.Write("a/later.txt", "4");
+    EXPECT_THAT(ReadNames(shown), UnorderedElementsAre("one.txt", "run.EXE"));
+    shown.ReadSubdirectories(all);
+    EXPECT_THAT(all.Names(), UnorderedElementsAre("sub", ".hidden"));
+    {
+      const ShownDirectory::Display nested(shown);
+      EXPECT_THAT(ReadNames(shown), UnorderedElementsAre("one.txt", "run.EXE"));
+    }
+    EXPECT_EQ(sweeps(), 1u);
+
+    shown.Forget();
+    EXPECT_THAT(ReadNames(shown), UnorderedElementsAre("one.txt", "run.EXE", "later.txt"));
+    EXPECT_EQ(sweeps(), 2u);
+    shown.Enter(base_ + "/b");
+    EXPECT_THAT(ReadNames(shown), IsEmpty());
+    EXPECT_THAT(shown.ShownSubdirectories(), IsEmpty());
+    EXPECT_EQ(sweeps(), 3u);
+  }
+  dir_.Write("b/after.txt", "5");
+  EXPECT_THAT(ReadNames(shown), UnorderedElementsAre("after.txt"));
+  shown.ReadSubdirectories(all);
+  EXPECT_EQ(sweeps(), 5u);
 }
 
 TEST_F(ShownDirectoryTest, ADirectoryRemovedAfterEnteringReadsAsNotFound) {

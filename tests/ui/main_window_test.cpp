@@ -18,6 +18,7 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,8 +27,10 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/directory_search.h"
 #include "platform/drives.h"
 #include "support/made_up_drives.h"
 #include "support/progress_hook.h"
@@ -195,6 +198,42 @@ TEST_F(MainWindowTest, StartsInFileModeListingTheStartDirectory) {
   EXPECT_THAT(DirectoryRows(*form_->DirectoryListBox1), Contains("sub"));
   EXPECT_EQ(form_->focusWidget(), form_->PMBtn);
   EXPECT_FALSE(dialog_->isVisible());
+}
+
+// Every display reads the folder once, however many handlers list it: the
+// start, a command with its two refreshes, a change of folder, of mode.
+TEST_F(MainWindowTest, EachDisplayReadsTheFolderOnce) {
+  using platform::DirectorySearch;
+  WriteFile(root_ / "a.txt", "a");
+  WriteFile(root_ / "b.txt", "b");
+  fs::create_directory(root_ / "sub");
+  WriteFile(root_ / "sub" / "in_sub.txt", "s");
+  std::uint64_t before = DirectorySearch::SearchesStarted();
+  const auto sweeps = [&before] {
+    const std::uint64_t now = DirectorySearch::SearchesStarted();
+    return now - std::exchange(before, now);
+  };
+  Open(root_);
+  EXPECT_EQ(sweeps(), 1u) << "start";
+
+  ClickEntry(*form_->FileListBox1, "a.txt");
+  QTest::mouseClick(form_->UpperBtn, Qt::LeftButton);
+  EXPECT_THAT(Entries(*form_->FileListBox1), ElementsAre("A.TXT", "b.txt"));
+  EXPECT_EQ(sweeps(), 1u) << "case command";
+
+  QTest::mouseClick(form_->LowerBtn, Qt::LeftButton);
+  EXPECT_EQ(sweeps(), 1u) << "a second command reads again";
+
+  const std::vector<std::string> rows = DirectoryRows(*form_->DirectoryListBox1);
+  const auto sub = std::find(rows.begin(), rows.end(), "sub");
+  ASSERT_NE(sub, rows.end());
+  ClickRow(*form_->DirectoryListBox1, static_cast<int>(sub - rows.begin()));
+  QTest::keyClick(form_->DirectoryListBox1, Qt::Key_Return);
+  EXPECT_THAT(Entries(*form_->FileListBox1), ElementsAre("in_sub.txt"));
+  EXPECT_EQ(sweeps(), 1u) << "change of folder";
+
+  QTest::keyClick(form_->ComboBox1, Qt::Key_Down);
+  EXPECT_EQ(sweeps(), 1u) << "change of mode";
 }
 
 TEST_F(MainWindowTest, TabWalksTheControlsInOrderAndResizingMovesNone) {

@@ -8,7 +8,8 @@
 
 namespace tallyfix {
 
-EntryListModel::EntryListModel(const NameOrder& order) : order_(order) {}
+EntryListModel::EntryListModel(const NameOrder& order)
+    : order_(order), names_(std::make_shared<NameArena>()) {}
 
 EntryListModel::~EntryListModel() = default;
 
@@ -26,50 +27,69 @@ int EntryListModel::SortedPlace(std::string_view name) const {
   return low;
 }
 
+NameArena& EntryListModel::OwnNames() {
+  if (names_.use_count() > 1) names_ = std::make_shared<NameArena>(*names_);
+  return *names_;
+}
+
 void EntryListModel::Insert(int row, std::string_view name) {
-  names_.Add(name);
+  NameArena& names = OwnNames();
+  names.Add(name);
   rows_.insert(rows_.begin() + row,
-               {static_cast<std::uint32_t>(names_.Count() - 1), EntryIcon::kNone});
+               {static_cast<std::uint32_t>(names.Count() - 1), EntryIcon::kNone});
+  rows_read_ = false;
 }
 
 void EntryListModel::Clear() {
-  names_.Clear();
+  names_ = std::make_shared<NameArena>();
   rows_.clear();
+  rows_read_ = false;
 }
 
 void EntryListModel::Read(const ShownDirectory& directory,
                           const std::function<void(std::size_t)>& on_found) {
   NameOrder::Sorting sorting(order_);
-  directory.ReadFiles(next_names_, [&](std::size_t found) {
+  std::size_t keyed = 0;
+  const DirectorySweep& sweep = directory.ReadFiles([&](const NameArena& files) {
     // The reading made room for the names it expects; the keys follow suit.
-    if (found == 1) sorting.Reserve(next_names_.Room(), next_names_.ByteRoom());
-    if (on_found) on_found(found);
-    sorting.Add(next_names_.At(found - 1));
+    if (keyed == 0) sorting.Reserve(files.Room(), files.ByteRoom());
+    ++keyed;
+    if (on_found) on_found(keyed);
+    sorting.Add(files.At(keyed - 1));
   });
-  sorting.Finish(next_names_, next_order_);
+  next_order_.clear();
+  if (rows_read_ && sweep.files == names_) {
+    next_names_.reset();
+    return;
+  }
+  // A sweep read before, for another list, has no keys yet.
+  for (; keyed < sweep.files->Count(); ++keyed) sorting.Add(sweep.files->At(keyed));
+  next_names_ = sweep.files;
+  sorting.Finish(*next_names_, next_order_);
   next_icons_ = true;
   keys_released_ = std::move(sorting).Release();
 }
 
 void EntryListModel::Arrange(const std::vector<std::string>& names) {
-  next_names_.Clear();
-  for (const std::string& name : names) next_names_.Add(name);
-  order_.Order(next_names_, next_order_);
+  next_names_ = std::make_shared<NameArena>();
+  for (const std::string& name : names) next_names_->Add(name);
+  order_.Order(*next_names_, next_order_);
   next_icons_ = false;
 }
 
 void EntryListModel::ShowPrepared() {
-  std::swap(names_, next_names_);
+  if (!next_names_) return;
+  names_ = std::move(next_names_);
   rows_.clear();
   rows_.reserve(next_order_.size());
   for (const std::uint32_t index : next_order_) {
     EntryIcon icon = EntryIcon::kNone;
     if (next_icons_) {
-      icon = HasExecutableExtension(names_.At(index)) ? EntryIcon::kExecutable : EntryIcon::kFile;
+      icon = HasExecutableExtension(names_->At(index)) ? EntryIcon::kExecutable : EntryIcon::kFile;
     }
     rows_.push_back({index, icon});
   }
-  next_names_.Clear();
+  rows_read_ = next_icons_;
   next_order_.clear();
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,7 +34,7 @@ class EntryListModel {
   EntryListModel& operator=(const EntryListModel&) = delete;
 
   int Count() const { return static_cast<int>(rows_.size()); }
-  std::string_view Name(int row) const { return names_.At(At(row).name); }
+  std::string_view Name(int row) const { return names_->At(At(row).name); }
   EntryIcon Icon(int row) const { return At(row).icon; }
 
   // Where name goes among the rows to keep them in order.
@@ -43,13 +44,13 @@ class EntryListModel {
   void Clear();
 
   // Prepares the ordinary files of directory in order, with their icons;
-  // on_found runs after each name read with the number read so far. Throws
+  // on_found runs after each name read with the number read so far. Rows
+  // already showing the directory's sweep stay as they are. Throws
   // InOutError as the directory's reading does.
   void Read(const ShownDirectory& directory, const std::function<void(std::size_t)>& on_found);
   // Prepares names in order, without icons.
   void Arrange(const std::vector<std::string>& names);
-  // The prepared rows replace every row; the buffers of the old ones are kept
-  // for the next preparation.
+  // The prepared rows replace every row.
   void ShowPrepared();
 
  private:
@@ -60,11 +61,17 @@ class EntryListModel {
 
   const Row& At(int row) const { return rows_.at(static_cast<std::size_t>(row)); }
 
+  // names_, unshared first when a sweep shares it.
+  NameArena& OwnNames();
+
   const NameOrder& order_;
-  NameArena names_;
+  // Shared with the sweep they were read by, never null.
+  std::shared_ptr<NameArena> names_;
   std::vector<Row> rows_;
-  // The next fill, kept between fills for their buffers.
-  NameArena next_names_;
+  // Whether the rows are names_ in order, as read.
+  bool rows_read_ = false;
+  // The next fill; none prepared keeps the rows.
+  std::shared_ptr<NameArena> next_names_;
   std::vector<std::uint32_t> next_order_;
   bool next_icons_ = false;
   // The last sort's keys, being freed meanwhile.

@@ -32,13 +32,49 @@ Iterator FirstNotBefore(Iterator first, Iterator last, const Predicate& before) 
 // Below this many keys on either side, a second thread costs more than it saves.
 constexpr std::ptrdiff_t kKeysWorthAThread = 4096;
 
-// Sorts keys by their heads, then keys of equal heads by less. In place: a
-// radix sort's second buffer of keys would be the largest block of a fill.
-template <typename Iterator, typename Less>
-void SortByHeads(Iterator first, Iterator last, const Less& less) {
+// Sorts [first, last) by the byte strings unit_at gives (a unit of -1 ends a
+// string, before every byte), then strings equal to the end by tie: a
+// multi-key quicksort, which reads each byte of a shared prefix once per
+// partition instead of once per comparison. depth bytes are known equal.
+template <typename Iterator, typename UnitAt, typename Tie>
+void SortByUnits(Iterator first, Iterator last, std::size_t depth, const UnitAt& unit_at,
+                 const Tie& tie) {
   using Key = typename std::iterator_traits<Iterator>::value_type;
-  std::sort(first, last, [&](const Key& a, const Key& b) {
-    return a.head != b.head ? a.head < b.head : less(a, b);
+  constexpr std::ptrdiff_t kFewKeys = 12;
+  while (last - first > kFewKeys) {
+    const auto unit = [&](const Key& key) { return unit_at(key, depth); };
+    const int a = unit(first[0]);
+    const int b = unit(first[(last - first) / 2]);
+    const int c = unit(last[-1]);
+    const int pivot = std::max(std::min(a, b), std::min(std::max(a, b), c));
+    // Three parts: below the pivot's unit, at it, above it.
+    Iterator below = first;
+    Iterator above = last;
+    for (Iterator at = first; at != above;) {
+      const int u = unit(*at);
+      if (u < pivot) {
+        std::iter_swap(below++, at++);
+      } else if (u > pivot) {
+        std::iter_swap(at, --above);
+      } else {
+        ++at;
+      }
+    }
+    SortByUnits(first, below, depth, unit_at, tie);
+    if (pivot < 0) {
+      std::sort(below, above, tie);
+    } else {
+      SortByUnits(below, above, depth + 1, unit_at, tie);
+    }
+    first = above;
+  }
+  std::sort(first, last, [&](const Key& x, const Key& y) {
+    for (std::size_t d = depth;; ++d) {
+      const int ux = unit_at(x, d);
+      const int uy = unit_at(y, d);
+      if (ux != uy) return ux < uy;
+      if (ux < 0) return tie(x, y);
+    }
   });
 }
 
@@ -209,18 +245,33 @@ void NameOrder::SortKeys(std::vector<Key>& keys, const Scratch& scratch, const N
   // read-only keys, so they may run side by side.
   const auto decoded =
       std::partition(keys.begin(), keys.end(), [](const Key& key) { return key.Whole(); });
+  const auto by_name = [&](const Key& x, const Key& y) {
+    return name_at(x.index) < name_at(y.index);
+  };
+  const auto sort_ranked = [&] {
+    SortByUnits(
+        keys.begin(), decoded, 0,
+        [&](const Key& key, std::size_t depth) {
+          return depth < key.length ? static_cast<unsigned char>(scratch.ranks[key.offset + depth])
+                                    : -1;
+        },
+        by_name);
+  };
   const auto sort_decoded = [&] {
-    std::sort(decoded, keys.end(), [&](const Key& x, const Key& y) {
-      const int result = scratch.SortKey(x).compare(scratch.SortKey(y));
-      return result != 0 ? result < 0 : name_at(x.index) < name_at(y.index);
-    });
+    SortByUnits(
+        decoded, keys.end(), 0,
+        [&](const Key& key, std::size_t depth) {
+          const std::string_view sort_key = scratch.SortKey(key);
+          return depth < sort_key.size() ? static_cast<unsigned char>(sort_key[depth]) : -1;
+        },
+        by_name);
   };
   if (decoded - keys.begin() >= kKeysWorthAThread && keys.end() - decoded >= kKeysWorthAThread) {
     std::future<void> decoded_sorted = std::async(std::launch::async, sort_decoded);
-    SortByHeads(keys.begin(), decoded, less);
+    sort_ranked();
     decoded_sorted.get();
   } else {
-    SortByHeads(keys.begin(), decoded, less);
+    sort_ranked();
     sort_decoded();
   }
   order.clear();

@@ -104,6 +104,7 @@ void TDirectoryListBox::SetOnChange(std::function<void()> on_change) {
 void TDirectoryListBox::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     const int row = currentIndex().row();
+    const ShownDirectory::Display display(directory_);
     RunGuarded([this, row] { OpenRow(row); });
     return;
   }
@@ -113,6 +114,7 @@ void TDirectoryListBox::keyPressEvent(QKeyEvent* event) {
 void TDirectoryListBox::mouseDoubleClickEvent(QMouseEvent* event) {
   const QModelIndex index = indexAt(event->position().toPoint());
   if (event->button() != Qt::LeftButton || !index.isValid()) return;
+  const ShownDirectory::Display display(directory_);
   RunGuarded([this, row = index.row()] { OpenRow(row); });
 }
 

@@ -83,11 +83,17 @@ class DriveRowDelegate : public QStyledItemDelegate {
 }  // namespace
 
 TDriveComboBox::TDriveComboBox(const ShownDirectory& directory, QWidget* parent)
-    : QComboBox(parent), source_(directory.Drives()), selection_(directory.Drive()) {
+    : QComboBox(parent),
+      directory_(directory),
+      source_(directory.Drives()),
+      selection_(directory.Drive()) {
   setEditable(false);
   setItemDelegate(new DriveRowDelegate(this));
   connect(this, &QComboBox::activated, this,
-          [this](int row) { RunGuarded([this, row] { PickRow(row); }); });
+          [this](int row) {
+            const ShownDirectory::Display display(directory_);
+            RunGuarded([this, row] { PickRow(row); });
+          });
 }
 
 const std::string& TDriveComboBox::Drive() const { return selection_.Drive(); }

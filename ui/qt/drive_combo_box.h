@@ -39,6 +39,7 @@ class TDriveComboBox : public QComboBox {
   void PickRow(int row);
   void RaiseChange();
 
+  const ShownDirectory& directory_;
   const platform::DriveSource& source_;
   DriveSelection selection_;
   bool created_ = false;

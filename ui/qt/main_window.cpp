@@ -63,7 +63,11 @@ TForm1::TForm1(const platform::DriveSource& drives, ProgressObserver* observer, 
   });
   // The window is painted before its lists read the disk; the readings still
   // come before any input.
-  new WindowFirst(*this);
+  // The controls' first readings are one display: one sweep of the folder.
+  new WindowFirst(*this, [this](const std::function<void()>& steps) {
+    const ShownDirectory::Display display(core_.Shown());
+    steps();
+  });
   setWindowTitle(QStringLiteral("Tallyfix"));
   setFont(WindowFont());
   QPalette face = palette();
@@ -121,7 +125,10 @@ TForm1::TForm1(const platform::DriveSource& drives, ProgressObserver* observer, 
   // guard their own entries, so their change events run the handlers bare and
   // an error ends the component's step too.
   const auto guarded = [this](void (TForm1::*handler)()) {
-    return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
+    return [this, handler] {
+      const ShownDirectory::Display display(core_.Shown());
+      RunGuarded([this, handler] { (this->*handler)(); });
+    };
   };
   connect(PMBtn, &QPushButton::clicked, this, guarded(&TForm1::PMBtnClick));
   connect(UpperBtn, &QPushButton::clicked, this, guarded(&TForm1::UpperBtnClick));

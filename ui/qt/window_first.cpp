@@ -7,7 +7,8 @@
 
 namespace tallyfix {
 
-WindowFirst::WindowFirst(QWidget& window) : QObject(&window), window_(window) {
+WindowFirst::WindowFirst(QWidget& window, Around around)
+    : QObject(&window), window_(window), around_(std::move(around)) {
   window_.installEventFilter(this);
 }
 
@@ -35,7 +36,14 @@ void WindowFirst::Release() {
   holding_ = false;
   window_.removeEventFilter(this);
   window_.windowHandle()->removeEventFilter(this);
-  for (auto& step : std::exchange(steps_, {})) step();
+  const auto run = [steps = std::exchange(steps_, {})] {
+    for (const auto& step : steps) step();
+  };
+  if (around_) {
+    around_(run);
+  } else {
+    run();
+  }
 }
 
 void RunWhenOnScreen(QWidget& control, std::function<void()> step) {

@@ -19,8 +19,12 @@ class WindowFirst : public QObject {
   Q_OBJECT
 
  public:
-  // Holds from now on; window owns the hold.
-  explicit WindowFirst(QWidget& window);
+  // Runs all the held steps, once.
+  using Around = std::function<void(const std::function<void()>& steps)>;
+
+  // Holds from now on; window owns the hold. around, when given, runs the
+  // held steps, so that they may share what it sets up.
+  explicit WindowFirst(QWidget& window, Around around = {});
 
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -30,6 +34,7 @@ class WindowFirst : public QObject {
   void Release();
 
   QWidget& window_;
+  Around around_;
   std::vector<std::function<void()>> steps_;
   bool holding_ = true;
 };

@@ -98,6 +98,8 @@ void TForm1::Show(int show_command) {
   // The controls get their windows in tab order: the entry list reads, the
   // directory list builds its rows, the drive selector its drives.
   FileListBox1->Shown();
+  // One display: the three readings share one search of the folder.
+  const ShownDirectory::Display display(core_.Shown());
   Guarded([this] { FileListBox1->ReadDirectory(); });
   Guarded([this] { DirectoryListBox1->BuildRows(); });
   Guarded([this] { DriveComboBox1->CreateRows(); });
@@ -257,6 +259,7 @@ LRESULT TForm1::OnLabelColour(HDC dc, HWND label) const {
 
 template <typename Handler>
 void TForm1::Guarded(Handler&& handler) {
+  const ShownDirectory::Display display(core_.Shown());
   try {
     std::forward<Handler>(handler)();
   } catch (const std::exception& error) {

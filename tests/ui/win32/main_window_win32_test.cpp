@@ -6,10 +6,13 @@
 // After <windows.h>, which it needs.
 #include <commctrl.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/directory_search.h"
 #include "support/win32_layout.h"
 #include "support/win32_window_fixture.h"
 #include "ui/win32/command_run.h"
@@ -277,6 +280,35 @@ TEST_F(MainWindowWin32Test, OpeningRowsMovesTheListsAndTheOwnRowDoesNothing) {
   EXPECT_EQ(form_->DirectoryListBox1->Directory(), root_);
   EXPECT_EQ(form_->Core().file_all_read_runs(), reads + 1);
   EXPECT_THAT(error_box_.texts, IsEmpty());
+}
+
+// Every display searches the folder once, however many handlers list it: the
+// start, a command with its two refreshes, a change of folder, of mode.
+TEST_F(MainWindowWin32Test, EachDisplaySearchesTheFolderOnce) {
+  using platform::DirectorySearch;
+  Write("a.txt");
+  Write("b.txt");
+  MakeFolder("sub");
+  Write("sub\\in_sub.txt");
+  std::uint64_t before = DirectorySearch::SearchesStarted();
+  const auto searches = [&before] {
+    const std::uint64_t now = DirectorySearch::SearchesStarted();
+    return now - std::exchange(before, now);
+  };
+  Open();
+  EXPECT_EQ(searches(), 1u) << "start";
+
+  Select("a.txt");
+  Click(form_->UpperBtn);
+  EXPECT_THAT(Entries(), ElementsAre("A.TXT", "b.txt"));
+  EXPECT_EQ(searches(), 1u) << "case command";
+
+  DoubleClickRow(form_->DirectoryListBox1->Handle(), RowOf(DirectoryRows(), "sub"));
+  EXPECT_THAT(Entries(), ElementsAre("in_sub.txt"));
+  EXPECT_EQ(searches(), 1u) << "change of folder";
+
+  SendMessageW(form_->ComboBox1, WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(searches(), 1u) << "change of mode";
 }
 
 TEST_F(MainWindowWin32Test, OpeningARemovedDirectoryShowsTheErrorAndKeepsTheLists) {
