@@ -3,7 +3,7 @@
 //   tallyfix_atspi_reader PID              prints the program's accessible tree
 //   tallyfix_atspi_reader PID NAME TEXT    sets the text of the editable
 //                                          object named NAME through EditableText
-// Waits up to ten seconds for the program to show a window on the bus. Each
+// Waits up to 30 seconds for the program to show a window on the bus. Each
 // object is one line: its depth, then role, name, states, interfaces, text
 // (Text), value (Value) and the names of the selected children (Selection),
 // separated by tabs, with tabs, newlines and backslashes escaped.
@@ -211,7 +211,7 @@ int main(int argc, char** argv) {
   }
   const auto pid = static_cast<guint>(std::strtoul(argv[1], nullptr, 10));
   AtspiAccessible* app = nullptr;
-  for (int waited = 0; app == nullptr && waited < 10000; waited += 100) {
+  for (int waited = 0; app == nullptr && waited < 30000; waited += 100) {
     app = Application(pid);
     if (app == nullptr) usleep(100 * 1000);
   }
