@@ -91,6 +91,7 @@ set(TALLYFIX_UI_SOURCES
   ui/qt/entry_row_delegate.cpp ui/qt/entry_row_delegate.h
   ui/qt/error_box.cpp ui/qt/error_box.h
   ui/qt/file_list_box.cpp ui/qt/file_list_box.h
+  ui/qt/list_accessible.cpp ui/qt/list_accessible.h
   ui/qt/main_window.cpp ui/qt/main_window.h
   ui/qt/number_dialog.cpp ui/qt/number_dialog.h
   ui/qt/qt_translation.cpp ui/qt/qt_translation.h

@@ -47,6 +47,20 @@ bool IsNetworkType(std::string_view fs_type) {
 // Local file systems whose mounts name a pool's dataset, not a block device.
 bool IsDatasetType(std::string_view fs_type) { return fs_type == "zfs"; }
 
+// FUSE drivers of FAT and exFAT volumes read from an image or a device they
+// open themselves, and views of a folder: no block device stands behind
+// their mounts. bindfs names no type of its own ("fuse") but its source, the
+// folder it shows.
+bool IsFuseVolume(const MountEntry& mount) {
+  static constexpr std::array<std::string_view, 4> kFusePrograms = {"fusefat", "exfat",
+                                                                    "exfat-fuse", "bindfs"};
+  std::string_view fs_type = mount.fs_type;
+  if (fs_type == "fuse") return mount.source.starts_with('/');
+  if (!fs_type.starts_with("fuse.")) return false;
+  fs_type.remove_prefix(5);
+  return std::find(kFusePrograms.begin(), kFusePrograms.end(), fs_type) != kFusePrograms.end();
+}
+
 bool IsBlockDeviceMount(const MountEntry& mount) {
   return mount.source.starts_with("/dev/") || !mount.device.starts_with("0:");
 }
@@ -137,7 +151,8 @@ std::vector<Drive> DrivesFromMounts(const std::vector<MountEntry>& mounts,
     } else if (IsAtOrBelow(mount_point, "/media") || IsAtOrBelow(mount_point, "/run/media") ||
                (IsBlockDeviceMount(*mount) && facts.on_removable_disk(*mount))) {
       drive.type = DriveType::kRemovable;
-    } else if (!is_root && !IsBlockDeviceMount(*mount) && !IsDatasetType(mount->fs_type)) {
+    } else if (!is_root && !IsBlockDeviceMount(*mount) && !IsDatasetType(mount->fs_type) &&
+               !IsFuseVolume(*mount)) {
       continue;
     }
     // Asked last, and never of a network mount: a stat there can hang.

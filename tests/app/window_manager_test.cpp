@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -25,7 +27,9 @@
 #include "platform/drives.h"
 #include "support/temp_dir.h"
 #include "support/ui_peers.h"
+#include "support/x_server.h"
 #include "ui/qt/application.h"
+#include "ui/qt/error_box.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/number_dialog.h"
 #include "ui/qt/window_font.h"
@@ -34,127 +38,6 @@ namespace tallyfix {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kScreenWidth = 1280;
-constexpr int kScreenHeight = 1024;
-// Set in the environment of the child programs that use the server.
-constexpr const char* kDisplayMark = "TALLYFIX_TEST_X_DISPLAY";
-
-// The output of a shell command, or nothing when it fails.
-std::optional<std::string> Output(const std::string& command) {
-  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-  if (pipe == nullptr) return std::nullopt;
-  std::string text;
-  char buffer[4096];
-  while (const std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe)) {
-    text.append(buffer, read);
-  }
-  return pclose(pipe) == 0 ? std::optional<std::string>(text) : std::nullopt;
-}
-
-bool WaitFor(const std::function<bool()>& done, int milliseconds) {
-  for (int waited = 0; waited < milliseconds; waited += 50) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return done();
-}
-
-// Xvfb with openbox on it, started once for this test program.
-class XServer {
- public:
-  static XServer& Get() {
-    static XServer server;
-    return server;
-  }
-  const std::string& display() const { return display_; }
-  // A tool that is missing, which install-deps installs; else empty.
-  const std::string& missing() const { return missing_; }
-  // Why the server or the window manager did not come up; else empty.
-  const std::string& failure() const { return failure_; }
-
- private:
-  XServer() {
-    if (const char* display = std::getenv(kDisplayMark)) {
-      display_ = display;
-      return;
-    }
-    for (const char* tool : {"Xvfb", "openbox", "xprop", "xwininfo"}) {
-      if (!Output(std::string("command -v ") + tool)) {
-        missing_ = std::string(tool) + " is missing (scripts/install-deps installs it)";
-        return;
-      }
-    }
-    int fds[2];
-    if (pipe(fds) != 0) {
-      failure_ = "no pipe";
-      return;
-    }
-    const std::string screen =
-        std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
-    // -noreset: when the last client leaves, a server that resets drops the
-    // connections still being set up, and openbox is one while xprop polls.
-    server_ = fork();
-    if (server_ == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-             "tcp", "-noreset", static_cast<char*>(nullptr));
-      std::_Exit(127);
-    }
-    close(fds[1]);
-    // Xvfb writes the number, then a newline; it dies if the pipe is gone.
-    std::string number;
-    char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) {
-      failure_ = "Xvfb did not start";
-      return;
-    }
-    display_ = ":" + number;
-    manager_ = fork();
-    if (manager_ == 0) {
-      setenv("DISPLAY", display_.c_str(), 1);
-      execlp("openbox", "openbox", static_cast<char*>(nullptr));
-      std::_Exit(127);
-    }
-    // A loaded machine can take many seconds to bring openbox up: wait for as
-    // long as it runs, up to a minute.
-    bool ended = false;
-    const bool managed = WaitFor(
-        [this, &ended] {
-          ended = waitpid(manager_, nullptr, WNOHANG) == manager_;
-          if (ended) {
-            manager_ = -1;
-            return true;
-          }
-          const auto check =
-              Output("xprop -display " + display_ + " -root _NET_SUPPORTING_WM_CHECK");
-          return check && check->find("window id") != std::string::npos;
-        },
-        60000);
-    if (ended) {
-      failure_ = "openbox ended on " + display_;
-    } else if (!managed) {
-      failure_ = "openbox did not take " + display_ + " within a minute";
-    }
-  }
-  ~XServer() {
-    for (const pid_t pid : {manager_, server_}) {
-      if (pid > 0) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-      }
-    }
-  }
-
-  std::string display_;
-  std::string missing_;
-  std::string failure_;
-  pid_t server_ = -1;
-  pid_t manager_ = -1;
-};
 
 // A top-level window as the X server and the window manager see it.
 struct Framed {
@@ -263,18 +146,7 @@ class WindowManagerTest : public testing::Test {
     main_id << "window id # 0x" << std::hex << form.winId();
     Check(props.find("WM_TRANSIENT_FOR(WINDOW): " + main_id.str()) != std::string::npos,
           "not transient for the main window:\n" + props);
-    Check(props.find("_NET_WM_ACTION_MAXIMIZE") == std::string::npos, "it can be maximised");
-    // What the dialog asks the window manager for: move, resize (to its
-    // fixed size) and close, with a title and a menu; no minimise or
-    // maximise function or button.
-    unsigned flags = 0, functions = 0, decorations = 0;
-    const std::size_t hints = props.find("_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = ");
-    Check(hints != std::string::npos &&
-              std::sscanf(props.c_str() + hints, "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = %x, %x, %x",
-                          &flags, &functions, &decorations) == 3,
-          "no window manager hints");
-    Check((functions & (0x08 | 0x10)) == 0 && (decorations & (0x20 | 0x40)) == 0,
-          "asks for minimise or maximise");
+    CheckAFixedDialog(props, "the number dialog");
     // Where the window manager offers to minimise it anyway, the main window
     // goes and comes back with it (or the dialog is raised again at once):
     // the main window is never left blocked by a dialog out of sight.
@@ -295,6 +167,37 @@ class WindowManagerTest : public testing::Test {
     Check(Eventually([&] { return !iconic(*dialog) && !iconic(form); }),
           "the windows did not come back together");
     dialog->Button1Click();
+  }
+
+  // A fixed dialog from its properties: a dialog that asks the window
+  // manager to move, resize (to its fixed size) and close it, with a title
+  // and a menu, and for no minimise or maximise function or button; and what
+  // openbox offers it: moving and closing, neither resizing nor maximising.
+  // openbox lets no hint take minimising (or full screen) from a dialog.
+  void CheckAFixedDialog(const std::string& props, const std::string& what) {
+    Check(props.find("_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG") != std::string::npos,
+          what + " is not a dialog:\n" + props);
+    unsigned flags = 0, functions = 0, decorations = 0;
+    const std::size_t hints = props.find("_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = ");
+    Check(hints != std::string::npos &&
+              std::sscanf(props.c_str() + hints, "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = %x, %x, %x",
+                          &flags, &functions, &decorations) == 3,
+          what + ": no window manager hints");
+    Check((flags & 0x03) == 0x03, what + " leaves its functions or decorations to the manager");
+    Check((functions & (0x08 | 0x10)) == 0 && (decorations & (0x20 | 0x40)) == 0,
+          what + " asks for minimise or maximise");
+    Check((functions & 0x20) != 0 && (decorations & 0x08) != 0,
+          what + " asks for no title or no close");
+    const std::size_t actions = props.find("_NET_WM_ALLOWED_ACTIONS(ATOM) = ");
+    Check(actions != std::string::npos, what + ": no allowed actions:\n" + props);
+    const std::string offered = props.substr(actions, props.find('\n', actions) - actions);
+    for (const char* action : {"_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MOVE"}) {
+      Check(offered.find(action) != std::string::npos, what + " lacks " + action);
+    }
+    for (const char* action : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                               "_NET_WM_ACTION_RESIZE"}) {
+      Check(offered.find(action) == std::string::npos, what + " offers " + action);
+    }
   }
 
   // Reports in the child, which ends with a non-zero code at the end.
@@ -358,6 +261,34 @@ TEST_F(WindowManagerTest, TheDialogFirstOpensCentredByItsOuterSizeAsTheMainWindo
     });
     poll.start(5);
     Check(RunTallyfix(*drives_) == 0, "the program failed");
+    End();
+  };
+  EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+}
+
+// The error box the application's error handler shows.
+TEST_F(WindowManagerTest, TheErrorBoxIsAFixedDialog) {
+  const auto run = [this] {
+    Open();
+    QTimer::singleShot(0, [this] {
+      QMessageBox* box = FindTopLevel<QMessageBox>();
+      if (box == nullptr || !QTest::qWaitForWindowExposed(box, 30000)) {
+        Fail("the error box was not shown");
+        End();
+      }
+      std::optional<Framed> framed;
+      const bool typed = Eventually([&] {
+        framed = Measure(box->winId());
+        return framed && framed->properties.find("_NET_WM_ALLOWED_ACTIONS") != std::string::npos;
+      });
+      if (!typed) {
+        Fail("could not read the error box's properties");
+        End();
+      }
+      CheckAFixedDialog(framed->properties, "the error box");
+      box->button(QMessageBox::Ok)->click();
+    });
+    ShowErrorBox("'x' は整数ではありません");
     End();
   };
   EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");

@@ -2,7 +2,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -10,7 +13,9 @@
 #include <vector>
 
 #include "platform/mount_table.h"
+#include "platform/system_drives.h"
 #include "support/made_up_drives.h"
+#include "support/real_volumes.h"
 #include "support/temp_dir.h"
 
 namespace tallyfix::platform {
@@ -153,6 +158,22 @@ TEST(DrivesFromMountsTest, RealMountInfoLines) {
       {"124 29 8:33 / /media/ann/CAMERA rw,nosuid,nodev,relatime shared:74 - vfat /dev/sdc1 "
        "rw,fmask=0022,dmask=0022,codepage=437,iocharset=ascii,shortname=mixed,errors=remount-ro",
        Drive{"/media/ann/CAMERA", DriveType::kRemovable, "", ""}},
+      // FAT and exFAT images through their FUSE drivers, and folder views.
+      {"46 28 0:41 / /tmp/fat rw,nosuid,nodev,relatime - fuse.fusefat fusefat "
+       "rw,user_id=0,group_id=0",
+       Drive{"/tmp/fat", DriveType::kFixed, "", ""}},
+      {"47 28 7:0 / /mnt/exfat rw,nosuid,nodev,relatime - fuseblk /dev/loop0 "
+       "rw,user_id=0,group_id=0,default_permissions,allow_other,blksize=4096",
+       Drive{"/mnt/exfat", DriveType::kFixed, "", ""}},
+      {"130 29 0:56 / /media/ann/STICK rw,nosuid,nodev,relatime shared:75 - fuse.exfat "
+       "/home/ann/stick.img rw,user_id=1000,group_id=1000",
+       Drive{"/media/ann/STICK", DriveType::kRemovable, "", ""}},
+      {"48 28 0:42 / /home/ann/view rw,nosuid,nodev,relatime - fuse /srv/photos "
+       "rw,user_id=0,group_id=0,default_permissions,allow_other",
+       Drive{"/home/ann/view", DriveType::kFixed, "", ""}},
+      {"131 29 0:57 / /mnt/view rw,nosuid,nodev,relatime shared:76 - fuse.bindfs /srv/photos "
+       "rw,user_id=0,group_id=0,default_permissions,allow_other",
+       Drive{"/mnt/view", DriveType::kFixed, "", ""}},
       {"22 29 0:21 / /proc rw,nosuid,nodev,noexec,relatime shared:12 - proc proc rw", std::nullopt},
       {"21 29 0:20 / /sys rw,nosuid,nodev,noexec,relatime shared:7 - sysfs sysfs rw", std::nullopt},
       {"26 21 0:24 / /sys/fs/cgroup rw,nosuid,nodev,noexec,relatime shared:9 - cgroup2 cgroup2 "
@@ -186,6 +207,13 @@ TEST(DrivesFromMountsTest, RealMountInfoLines) {
        std::nullopt},
       {"40 29 0:35 / /var/lib/lxcfs rw,nosuid,nodev,relatime shared:20 - fuse.lxcfs lxcfs "
        "rw,user_id=0,group_id=0,allow_other",
+       std::nullopt},
+      // Rootless containers' layers, snaps, and a folder view below /run.
+      {"310 29 0:63 / /home/ann/.local/share/containers/storage/overlay/9a1b/merged "
+       "rw,nodev,noatime - fuse.fuse-overlayfs fuse-overlayfs rw,user_id=1000,group_id=1000",
+       std::nullopt},
+      {"311 29 0:64 / /snap/hello/20 ro,nodev,relatime - fuse.snapfuse snapfuse ro", std::nullopt},
+      {"312 27 0:65 / /run/user/1000/view rw,nosuid,nodev - fuse.bindfs /srv/photos rw",
        std::nullopt},
       {"41 29 0:36 / /proc/sys/fs/binfmt_misc rw,relatime shared:21 - autofs systemd-1 "
        "rw,fd=29,pgrp=1,timeout=0,minproto=5,maxproto=5,direct",
@@ -225,6 +253,73 @@ TEST(ReadDrivesTest, TheMountTableHasTheRootDrive) {
     EXPECT_FALSE(drive.mount_point.starts_with("/dev")) << drive.mount_point;
   }
   EXPECT_EQ(SystemDrives().DriveOfPath("/"), "/");
+}
+
+// An empty folder below /run, where the system keeps its own mounts.
+class SystemPlaceFolder {
+ public:
+  SystemPlaceFolder() {
+    char name[] = "/run/tallyfix-test-XXXXXX";
+    if (mkdtemp(name) != nullptr) path_ = name;
+  }
+  SystemPlaceFolder(const SystemPlaceFolder&) = delete;
+  SystemPlaceFolder& operator=(const SystemPlaceFolder&) = delete;
+  ~SystemPlaceFolder() {
+    if (!path_.empty()) rmdir(path_.c_str());
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// The volumes the real FUSE drivers mount, typed as findmnt lists them, are
+// offered as every other volume is; the same view below /run is not.
+TEST(ReadDrivesTest, FuseFatAndExfatVolumesAndFolderViewsAreDrives) {
+  const ImageVolume fat(ImageVolume::Kind::kFat32);
+  const ImageVolume exfat(ImageVolume::Kind::kExfat);
+  const TempDir shown;
+  const TempDir view_point;
+  const FolderView view(FolderView::Kind::kBindfs, shown.path(), view_point.path());
+  const SystemPlaceFolder system_place;
+  ASSERT_FALSE(system_place.path().empty()) << "cannot make a folder below /run";
+  const FolderView system_view(FolderView::Kind::kBindfs, shown.path(), system_place.path());
+  for (const std::string& reason :
+       {fat.reason(), exfat.reason(), view.reason(), system_view.reason()}) {
+    if (!reason.empty()) GTEST_SKIP() << reason;
+  }
+  struct Case {
+    std::string mount_point;
+    std::set<std::string> fs_types;  // as findmnt lists the mount
+    bool offered;
+  };
+  const std::vector<Case> cases = {
+      {fat.path(), {"fuse.fusefat"}, true},
+      {exfat.path(), {"fuseblk", "fuse.exfat"}, true},
+      {view_point.path(), {"fuse", "fuse.bindfs"}, true},
+      {system_place.path(), {"fuse", "fuse.bindfs"}, false},
+  };
+  const std::vector<Drive> drives = ReadSystemDrives();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mount_point);
+    std::string fs_type;
+    ASSERT_TRUE(
+        RunProgram({"findmnt", "-n", "-o", "FSTYPE", "--mountpoint", c.mount_point}, &fs_type));
+    while (!fs_type.empty() && (fs_type.back() == '\n' || fs_type.back() == ' ')) {
+      fs_type.pop_back();
+    }
+    EXPECT_TRUE(c.fs_types.contains(fs_type)) << fs_type;
+    const std::string mount_point = std::filesystem::canonical(c.mount_point).string();
+    const auto found = std::find_if(drives.begin(), drives.end(), [&](const Drive& drive) {
+      return drive.mount_point == mount_point;
+    });
+    if (c.offered) {
+      ASSERT_NE(found, drives.end());
+      EXPECT_EQ(*found, (Drive{mount_point, DriveType::kFixed, "", ""}));
+    } else {
+      EXPECT_EQ(found, drives.end());
+    }
+  }
 }
 
 // Temporary folders act as drives.

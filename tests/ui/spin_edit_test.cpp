@@ -2,13 +2,17 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeySequence>
 #include <QLocale>
+#include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "support/ui_peers.h"
 #include "ui/qt/repeat_timer.h"
@@ -291,6 +295,30 @@ TEST_F(SpinEditFocusTest, PressingASpinButtonFocusesTheField) {
   EXPECT_FALSE(button->hasFocus());
   QTest::mouseRelease(button, Qt::LeftButton, {}, Inside(button));
   EXPECT_EQ(edit_.Text(), QStringLiteral("1235"));
+}
+
+// Shift+F10 opens the field's context menu, as the Menu key does; F10 alone
+// and Ctrl+Shift+F10 do not.
+TEST_F(SpinEditFocusTest, ShiftF10OpensTheContextMenu) {
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool opens;
+  };
+  const std::vector<Case> cases = {{Qt::Key_F10, Qt::ShiftModifier, true},
+                                   {Qt::Key_F10, Qt::NoModifier, false},
+                                   {Qt::Key_F10, Qt::ShiftModifier | Qt::ControlModifier, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString());
+    edit_.setFocus();
+    edit_.setCursorPosition(2);
+    QTest::keyClick(&edit_, c.key, c.modifiers);
+    QTest::qWait(0);
+    QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu) menu->close();
+    EXPECT_EQ(menu != nullptr, c.opens);
+    EXPECT_EQ(edit_.Text(), QStringLiteral("1234"));
+  }
 }
 
 TEST_F(SpinEditFocusTest, SpinButtonsSitInsideTheRightEndBesideTheText) {

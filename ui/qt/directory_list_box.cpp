@@ -15,6 +15,7 @@
 #include "ui/core/directory_rows.h"
 #include "ui/qt/directory_rows_model.h"
 #include "ui/qt/error_box.h"
+#include "ui/qt/list_accessible.h"
 #include "ui/qt/row_background.h"
 #include "ui/qt/window_first.h"
 
@@ -70,6 +71,7 @@ class DirectoryRowDelegate : public QStyledItemDelegate {
 
 TDirectoryListBox::TDirectoryListBox(ShownDirectory& directory, QWidget* parent)
     : QListView(parent), rows_(new DirectoryRowsModel(this)), directory_(directory) {
+  InstallListAccessible();
   setModel(rows_);
   setItemDelegate(new DirectoryRowDelegate(this));
   setUniformItemSizes(true);

@@ -13,6 +13,7 @@
 #include "ui/qt/entry_list_item_model.h"
 #include "ui/qt/entry_row_delegate.h"
 #include "ui/qt/error_box.h"
+#include "ui/qt/list_accessible.h"
 #include "ui/qt/window_first.h"
 
 namespace tallyfix {
@@ -22,6 +23,7 @@ TFileListBox::TFileListBox(ShownDirectory& directory, QWidget* parent)
       directory_(directory),
       entries_(NameOrder::System()),
       model_(new EntryListItemModel(entries_, this)) {
+  InstallListAccessible();
   setModel(model_);
   setItemDelegate(new EntryRowDelegate(this));
   setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -1,6 +1,7 @@
 #include "ui/qt/spin_edit.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QStyle>
@@ -59,6 +60,13 @@ QString TSpinEdit::Text() const { return text(); }
 void TSpinEdit::SetText(const QString& text) { setText(text); }
 
 void TSpinEdit::keyPressEvent(QKeyEvent* event) {
+  // Shift+F10 opens the context menu as the Menu key does, at the cursor.
+  if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+    const QPoint at = inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, mapToGlobal(at), event->modifiers());
+    QApplication::sendEvent(this, &menu);
+    return;
+  }
   switch (event->key()) {
     case Qt::Key_Up:
       StepBy(1);
