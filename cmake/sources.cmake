@@ -118,6 +118,7 @@ set(TALLYFIX_UI_WIN32_SOURCES
   ui/win32/dialog_keys.cpp
   ui/win32/directory_list_box.cpp
   ui/win32/drive_combo_box.cpp
+  ui/win32/error_box_font.cpp
   ui/win32/file_list_box.cpp
   ui/win32/main_window.cpp
   ui/win32/monitor_areas.cpp

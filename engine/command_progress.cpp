@@ -1,5 +1,7 @@
 #include "engine/command_progress.h"
 
+#include <vector>
+
 namespace tallyfix {
 
 int CountSelected(const EntryList& entries, int count) {
@@ -12,11 +14,10 @@ int CountSelected(const EntryList& entries, int count) {
 
 void ForEachSelected(const EntryList& entries, CommandProgress& progress,
                      const std::function<void(const std::string& name)>& act) {
-  const int count = entries.Count();
-  const int total = CountSelected(entries, count);
+  const std::vector<int> selected = entries.SelectedIndices();
+  const int total = static_cast<int>(selected.size());
   int done = 0;
-  for (int index = 0; index < count; ++index) {
-    if (!entries.Selected(index)) continue;
+  for (const int index : selected) {
     const std::string name = entries.Name(index);
     if (!progress.BeforeEntry(done++, total, name)) return;
     act(name);

@@ -17,6 +17,15 @@ class EntryList {
   virtual int Count() const = 0;
   virtual std::string Name(int index) const = 0;
   virtual bool Selected(int index) const = 0;
+  // The selected entries' indices in list order; a list that can tell them
+  // in one question, not one per entry, answers itself.
+  virtual std::vector<int> SelectedIndices() const {
+    std::vector<int> selected;
+    for (int index = 0; index < Count(); ++index) {
+      if (Selected(index)) selected.push_back(index);
+    }
+    return selected;
+  }
   virtual void Clear() = 0;
   // The list places the name at its sorted position.
   virtual void Add(std::string name) = 0;

@@ -11,9 +11,14 @@
 namespace tallyfix::platform {
 namespace {
 
-// MoveFileA never replaces an entry: 0 or the system's error code.
+// MoveFileW never replaces an entry: 0 or the system's error code. A path
+// past what the ANSI calls take, as an intermediate name's may be, goes in
+// its long form.
 DWORD Move(const std::string& folder, const std::string& from, const std::string& to) {
-  if (MoveFileA(EntryPath(folder, from).c_str(), EntryPath(folder, to).c_str())) return 0;
+  if (MoveFileW(SystemPath(EntryPath(folder, from)).c_str(),
+                SystemPath(EntryPath(folder, to)).c_str())) {
+    return 0;
+  }
   return GetLastError();
 }
 
@@ -35,10 +40,10 @@ bool HasName(const std::string& folder, const std::string& to) {
 }
 
 // The case changes through a visible intermediate name that holds the
-// original one, or as much of it as the ANSI calls' limit leaves room for;
-// when not even the mark fits, the entry is not moved at all, as no later
-// call could reach it there. When the second step fails the entry gets its
-// name back. The record names both steps before the first.
+// original one, or as much of it as a name's limit leaves room for; its path
+// may pass what the ANSI calls take, so only the wide calls reach it. When
+// the second step fails the entry gets its name back. The record names both
+// steps before the first.
 bool ChangeCaseThroughIntermediateName(const DirectoryHandle& handle, const std::string& from,
                                        const std::string& to, MoveStandIn& stand_in,
                                        ChangeRecord* record) {
@@ -46,8 +51,7 @@ bool ChangeCaseThroughIntermediateName(const DirectoryHandle& handle, const std:
   const std::string& folder = handle.path();
   constexpr int kAttempts = 100;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    const std::string intermediate = NameThatFits(
-        folder, [&](std::size_t longest) { return CaseIntermediateName(from, attempt, longest); });
+    const std::string intermediate = CaseIntermediateName(from, attempt);
     if (intermediate.empty()) return false;
     if (attempt > 0 && record != nullptr && !record->NoteIntermediate({from, intermediate, to})) {
       return false;

@@ -22,6 +22,17 @@ std::wstring WidePath(const std::string& path) {
   return wide;
 }
 
+}  // namespace
+
+std::wstring SystemPath(const std::string& path) {
+  std::wstring wide = WidePath(path);
+  if (wide.size() <= kLongestPath || wide.rfind(L"\\\\?\\", 0) == 0) return wide;
+  if (wide.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + wide.substr(2);
+  return L"\\\\?\\" + wide;
+}
+
+namespace {
+
 // Without the reparse flag a link is followed, as every other call here does.
 HANDLE OpenForQuery(const std::string& path) {
   return CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

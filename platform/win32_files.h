@@ -51,6 +51,11 @@ std::string EntryPath(const std::string& folder, const std::string& name);
 // less the closing zero.
 inline constexpr std::size_t kLongestPath = MAX_PATH - 1;
 
+// The Unicode form of a full path the ANSI calls give it; one longer than
+// they take in the form "\\?\" (or "\\?\UNC\"), which the wide calls take
+// up to the file system's own limit.
+std::wstring SystemPath(const std::string& path);
+
 // The length the system counts against MAX_PATH: that of the path's Unicode
 // form, so a double-byte character counts once.
 std::size_t SystemLength(const std::string& path);

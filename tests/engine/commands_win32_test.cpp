@@ -284,34 +284,22 @@ TEST_F(CommandsWin32Test, RenumberWritesTargetsUpToTheLengthLimit) {
   }
 }
 
-// Whether the system changes the case of a name in one move, which needs no
-// intermediate name (Windows); Wine reports success and changes nothing.
-bool ChangesCaseInOneMove(const std::string& folder) {
-  WriteFileBytes(folder + "\\probe.txt", "probe");
-  MoveFileA((folder + "\\probe.txt").c_str(), (folder + "\\PROBE.TXT").c_str());
-  const bool one_move = StoredNames(folder).count("PROBE.TXT") == 1;
-  DeleteFileA((folder + "\\probe.txt").c_str());
-  return one_move;
-}
-
-// The intermediate name takes its short form where the whole would pass
-// the limit. A short name at the very end of the limit leaves no room for
-// even the mark: where the system needs the intermediate name, the entry
-// is then left as it is, never moved to a name no call could reach.
+// Up to the longest path the ANSI calls take, every case change is made:
+// where the system needs an intermediate name whose path would pass that
+// limit, the move reaches it through the long form of the path.
 TEST_F(CommandsWin32Test, CaseCommandsRenameUpToTheLengthLimit) {
-  const bool one_move = ChangesCaseInOneMove(dir_.path());
   struct Row {
     std::size_t path_length;
     std::string name;
     ListMode mode;
-    bool room_for_the_mark;
   };
   const std::string long_name = "a-longer-file-name-abcdefg.txt";
   const std::vector<Row> rows = {
-      {240, "abcdefg.txt", ListMode::kFile, true}, {249, "abcdefg.txt", ListMode::kFile, true},
-      {254, "abcdefg.txt", ListMode::kFile, true}, {259, "abcdefg.txt", ListMode::kFile, false},
-      {249, "abcdefg.dir", ListMode::kFolder, true}, {250, long_name, ListMode::kFile, true},
-      {259, long_name, ListMode::kFile, true},
+      {240, "abcdefg.txt", ListMode::kFile},   {249, "abcdefg.txt", ListMode::kFile},
+      {254, "abcdefg.txt", ListMode::kFile},   {257, "abcdefg.txt", ListMode::kFile},
+      {259, "abcdefg.txt", ListMode::kFile},   {249, "abcdefg.dir", ListMode::kFolder},
+      {253, "abcdefg.dir", ListMode::kFolder}, {250, long_name, ListMode::kFile},
+      {259, long_name, ListMode::kFile},
   };
   for (std::size_t index = 0; index < rows.size(); ++index) {
     const Row& row = rows[index];
@@ -330,9 +318,8 @@ TEST_F(CommandsWin32Test, CaseCommandsRenameUpToTheLengthLimit) {
     ChangeCaseOfSelection(VectorEntryList({{row.name, true}}), row.mode, CaseTarget::kUpper);
     EnterDirectory(dir_.path());
     const std::string upper = MapCase(row.name, CaseTarget::kUpper, CodePage::System());
-    const std::string expected = row.room_for_the_mark || one_move ? upper : row.name;
-    EXPECT_EQ(StoredNames(folder), (Names{expected})) << row.path_length << " " << row.name;
-    const std::string now = folder + "\\" + expected;
+    EXPECT_EQ(StoredNames(folder), (Names{upper})) << row.path_length << " " << row.name;
+    const std::string now = folder + "\\" + upper;
     EXPECT_EQ(ReadFileBytes(row.mode == ListMode::kFolder ? now + "\\inner" : now),
               row.mode == ListMode::kFolder ? "inside" : "mine");
   }

@@ -118,11 +118,26 @@ inline Layout Form1At144Dpi() {
   };
 }
 
-// Dalog1's client area, its controls and the edit's font height.
+// Whether a label is wide and high enough for its whole text on one line in
+// its font.
+inline bool HoldsItsText(HWND label) {
+  const SIZE text = TextSize(label, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+  RECT client{};
+  GetClientRect(label, &client);
+  return text.cx > 0 && client.right >= text.cx && client.bottom >= text.cy;
+}
+
+// Dalog1's client area, its controls and the edit's font height. The label's
+// size is the designed one or more, as its text in the font found needs.
 inline Layout Dalog1Layout(const TDalog1& dialog) {
   Layout layout = BoxesIn({{"Label1", dialog.Label1},
                            {"NumEdit", dialog.NumEdit->Handle()},
                            {"Button1", dialog.Button1}});
+  const Box label = layout["Label1"];
+  layout["Label1"] = {label[0], label[1]};
+  layout["Label1 at least"] = {label[2] >= Scaled(97, WindowDpi(dialog.Handle())),
+                               label[3] >= Scaled(12, WindowDpi(dialog.Handle()))};
+  layout["Label1 holds its text"] = {HoldsItsText(dialog.Label1)};
   layout["client"] = ClientBox(dialog.Handle());
   layout["font height"] = {FontPixels(dialog.NumEdit->Handle())};
   return layout;
@@ -130,7 +145,9 @@ inline Layout Dalog1Layout(const TDalog1& dialog) {
 
 inline Layout Dalog1At144Dpi() {
   return {{"client", {0, 0, 360, 149}},
-          {"Label1", {24, 12, 146, 18}},
+          {"Label1", {24, 12}},
+          {"Label1 at least", {true, true}},
+          {"Label1 holds its text", {true}},
           {"NumEdit", {84, 48, 194, 32}},
           {"Button1", {132, 96, 98, 38}},
           {"font height", {18}}};

@@ -19,6 +19,7 @@ constexpr UINT_PTR kSubclassId = 1;
 struct Naming {
   std::wstring name;
   RowName row_name;
+  CurrentValue value;
 };
 
 // A list or selector has no caption of its own, and a selector's text is
@@ -42,7 +43,8 @@ LRESULT CALLBACK AnswerNamed(HWND control, UINT message, WPARAM wparam, LPARAM l
                                        reinterpret_cast<void**>(&standard)))) {
     return DefSubclassProc(control, message, wparam, lparam);
   }
-  IAccessible* named = MakeNamedAccessible(standard, control, naming->name, naming->row_name);
+  IAccessible* named =
+      MakeNamedAccessible(standard, control, naming->name, naming->row_name, naming->value);
   standard->Release();
   const LRESULT answer = LresultFromObject(IID_IAccessible, wparam, named);
   named->Release();
@@ -54,9 +56,10 @@ LRESULT CALLBACK AnswerNamed(HWND control, UINT message, WPARAM wparam, LPARAM l
 
 }  // namespace
 
-void NameForScreenReaders(HWND control, const wchar_t* name, RowName row_name) {
-  SetWindowSubclass(control, &AnswerNamed, kSubclassId,
-                    reinterpret_cast<DWORD_PTR>(new Naming{name, std::move(row_name)}));
+void NameForScreenReaders(HWND control, const wchar_t* name, RowName row_name, CurrentValue value) {
+  SetWindowSubclass(
+      control, &AnswerNamed, kSubclassId,
+      reinterpret_cast<DWORD_PTR>(new Naming{name, std::move(row_name), std::move(value)}));
 }
 
 }  // namespace tallyfix

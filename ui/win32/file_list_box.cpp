@@ -1,5 +1,6 @@
 #include "ui/win32/file_list_box.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/shown_directory.h"
@@ -37,6 +38,16 @@ std::string TFileListBox::Name(int index) const { return std::string(entries_.Na
 
 bool TFileListBox::Selected(int index) const {
   return SendMessageW(handle_, LB_GETSEL, static_cast<WPARAM>(index), 0) > 0;
+}
+
+std::vector<int> TFileListBox::SelectedIndices() const {
+  const LRESULT count = SendMessageW(handle_, LB_GETSELCOUNT, 0, 0);
+  if (count <= 0) return {};
+  std::vector<int> selected(static_cast<std::size_t>(count));
+  const LRESULT got = SendMessageW(handle_, LB_GETSELITEMS, static_cast<WPARAM>(count),
+                                   reinterpret_cast<LPARAM>(selected.data()));
+  selected.resize(static_cast<std::size_t>(std::max<LRESULT>(got, 0)));
+  return selected;
 }
 
 void TFileListBox::Clear() {

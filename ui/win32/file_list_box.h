@@ -26,6 +26,8 @@ class TFileListBox final : public EntryList {
   int Count() const override;
   std::string Name(int index) const override;
   bool Selected(int index) const override;
+  // One question to the list, where one per entry takes seconds under Wine.
+  std::vector<int> SelectedIndices() const override;
   void Clear() override;
   void Add(std::string name) override;
   void AddMany(std::vector<std::string> names) override;

@@ -74,8 +74,19 @@ TForm1::TForm1(const Services& services)
                        [this](int row) { return FileListBox1->RowText(row); });
   NameForScreenReaders(DirectoryListBox1->Handle(), L"フォルダー一覧",
                        [this](int row) { return DirectoryListBox1->RowText(row); });
-  NameForScreenReaders(DriveComboBox1->Handle(), L"ドライブ");
-  NameForScreenReaders(ComboBox1, L"表示する種類");
+  NameForScreenReaders(DriveComboBox1->Handle(), L"ドライブ", nullptr, [this] {
+    const int row = static_cast<int>(SendMessageW(DriveComboBox1->Handle(), CB_GETCURSEL, 0, 0));
+    return row < 0 ? std::wstring() : DriveComboBox1->RowText(row);
+  });
+  NameForScreenReaders(ComboBox1, L"表示する種類", nullptr, [this] {
+    const int row = ListModeIndex();
+    if (row < 0) return std::wstring();
+    std::wstring text(
+        static_cast<std::size_t>(SendMessageW(ComboBox1, CB_GETLBTEXTLEN, row, 0)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        SendMessageW(ComboBox1, CB_GETLBTEXT, row, reinterpret_cast<LPARAM>(text.data()))));
+    return text;
+  });
 
   DriveComboBox1->SetOnChange([this] { DriveComboBox1Change(); });
   DirectoryListBox1->SetOnChange([this] { DirectoryListBox1Change(); });
@@ -221,7 +232,14 @@ void TForm1::OnCommand(int id, int code) {
     case kDirectoryListBox1Id:
       if (code == LBN_DBLCLK) Guarded([this] { DirectoryListBox1->OpenHighlightedRow(); });
       return;
-    case IDOK: PressFocusedButton(Handle()); return;
+    case IDOK:
+      // The dialog manager turns Enter into IDOK before the list sees it.
+      if (GetFocus() == DirectoryListBox1->Handle()) {
+        Guarded([this] { DirectoryListBox1->OpenHighlightedRow(); });
+        return;
+      }
+      PressFocusedButton(Handle());
+      return;
     default: return;
   }
 }

@@ -12,11 +12,13 @@ bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CH
 // whose IUnknown would lead back to the unnamed object.
 class NamedAccessible final : public IAccessible, public IOleWindow {
  public:
-  NamedAccessible(IAccessible* standard, HWND control, std::wstring name, RowName row_name)
+  NamedAccessible(IAccessible* standard, HWND control, std::wstring name, RowName row_name,
+                  CurrentValue value)
       : standard_(standard),
         control_(control),
         name_(std::move(name)),
-        row_name_(std::move(row_name)) {
+        row_name_(std::move(row_name)),
+        value_(std::move(value)) {
     standard_->AddRef();
   }
   NamedAccessible(const NamedAccessible&) = delete;
@@ -86,6 +88,7 @@ class NamedAccessible final : public IAccessible, public IOleWindow {
     return standard_->get_accName(child, name);
   }
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
+    if (IsSelf(child) && value_) return Answer(value_(), value);
     return standard_->get_accValue(child, value);
   }
   HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
@@ -166,13 +169,15 @@ class NamedAccessible final : public IAccessible, public IOleWindow {
   HWND control_;
   std::wstring name_;
   RowName row_name_;
+  CurrentValue value_;
 };
 
 }  // namespace
 
 IAccessible* MakeNamedAccessible(IAccessible* standard, HWND control, std::wstring name,
-                                 RowName row_name) {
-  return new NamedAccessible(standard, control, std::move(name), std::move(row_name));
+                                 RowName row_name, CurrentValue value) {
+  return new NamedAccessible(standard, control, std::move(name), std::move(row_name),
+                             std::move(value));
 }
 
 }  // namespace tallyfix

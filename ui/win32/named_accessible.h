@@ -14,11 +14,12 @@ namespace tallyfix {
 
 // Wraps standard, the object CreateStdAccessibleObject made for control's
 // client area, keeping a reference of its own. Every question goes to it
-// except the name of the control itself (CHILDID_SELF), which is name, and,
-// where row_name is given, the names of the list box's rows; other items
-// keep theirs. The caller owns the one reference returned.
+// except the name of the control itself (CHILDID_SELF), which is name, its
+// value where value is given, and, where row_name is given, the names of
+// the list box's rows; other items keep theirs. The caller owns the one
+// reference returned.
 IAccessible* MakeNamedAccessible(IAccessible* standard, HWND control, std::wstring name,
-                                 RowName row_name);
+                                 RowName row_name, CurrentValue value = nullptr);
 
 }  // namespace tallyfix
 

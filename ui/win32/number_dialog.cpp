@@ -1,5 +1,8 @@
 #include "ui/win32/number_dialog.h"
 
+#include <algorithm>
+
+#include "ui/win32/accessible_name.h"
 #include "ui/win32/dialog_keys.h"
 #include "ui/win32/monitor_areas.h"
 #include "ui/win32/window_metrics.h"
@@ -19,6 +22,9 @@ TDalog1::TDalog1(HWND owner, RepeatClock& clock) : owner_(owner) {
   Label1 = MakeChild(L"STATIC", L"いくつ足しますか？", SS_LEFT, -1);
   NumEdit = std::make_unique<TSpinEdit>(Handle(), kNumEditId, clock);
   NumEdit->SetText(L"0");
+  // Named by its label; its value is the text as typed, not a number.
+  NameForScreenReaders(NumEdit->Handle(), L"いくつ足しますか？", nullptr,
+                       [this] { return NumEdit->Text(); });
   Button1 = MakeChild(L"BUTTON", L"OK", WS_TABSTOP | BS_PUSHBUTTON, kButton1Id);
   Layout(WindowDpi(owner));
 }
@@ -80,7 +86,12 @@ void TDalog1::Layout(int dpi) {
   const SIZE outer = OuterSize(Handle(), Scaled(kClientWidth, dpi), Scaled(kClientHeight, dpi));
   SetWindowPos(Handle(), nullptr, 0, 0, outer.cx, outer.cy,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  PlaceAt(Label1, 16, 8, 97, 12, dpi);
+  // The designed label grows to its text, as an auto-sized one does, so no
+  // font cuts the question short.
+  const SIZE text = TextSize(Label1, font_);
+  SetWindowPos(Label1, nullptr, Scaled(16, dpi), Scaled(8, dpi),
+               std::max(Scaled(97, dpi), static_cast<int>(text.cx)),
+               std::max(Scaled(12, dpi), static_cast<int>(text.cy)), SWP_NOZORDER | SWP_NOACTIVATE);
   NumEdit->Place(56, 32, 129, 21, dpi);
   PlaceAt(Button1, 88, 64, 65, 25, dpi);
 }

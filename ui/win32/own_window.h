@@ -6,6 +6,9 @@
 
 namespace tallyfix {
 
+// The program's icon among its resources (tallyfix.rc.in).
+inline constexpr int kIconId = 1;
+
 class OwnWindow {
  public:
   OwnWindow() = default;
@@ -17,7 +20,8 @@ class OwnWindow {
   HWND Handle() const { return handle_; }
 
  protected:
-  // Registers class_name once, with the face colour of buttons behind it.
+  // Registers class_name once, with the face colour of buttons behind it and
+  // the program's icon.
   void Create(const wchar_t* class_name, DWORD ex_style, DWORD style, const wchar_t* caption,
               RECT outer, HWND parent, HMENU menu);
   // A message for this window; Default() for what it leaves to the system.

@@ -1,6 +1,7 @@
 #include "ui/win32/services.h"
 
 #include "platform/drives.h"
+#include "ui/win32/error_box_font.h"
 
 namespace tallyfix {
 namespace {
@@ -8,6 +9,7 @@ namespace {
 class SystemErrorBox final : public ErrorBox {
  public:
   void Show(HWND owner, const std::wstring& text) override {
+    const ErrorBoxFont font(owner);
     MessageBoxW(owner, text.c_str(), L"Tallyfix", MB_OK | MB_ICONSTOP);
   }
 };

@@ -1,5 +1,7 @@
 #include "ui/win32/window_metrics.h"
 
+#include <string>
+
 namespace tallyfix {
 namespace {
 
@@ -62,6 +64,19 @@ int FontHeight(HFONT font) {
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
   return static_cast<int>(metrics.tmHeight);
+}
+
+SIZE TextSize(HWND window, HFONT font) {
+  const int length = GetWindowTextLengthW(window);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), length + 1)));
+  const HDC dc = GetDC(window);
+  const HGDIOBJ old = SelectObject(dc, font);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  return size;
 }
 
 SIZE OuterSize(HWND window, int width, int height) {

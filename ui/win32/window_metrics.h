@@ -25,6 +25,9 @@ HFONT MakeWindowFont(int pixel_height, bool bold, int dpi);
 // The text height of font.
 int FontHeight(HFONT font);
 
+// The size of a window's text on one line in font.
+SIZE TextSize(HWND window, HFONT font);
+
 // The outer size of a window whose client area is width × height, with its
 // style and menu.
 SIZE OuterSize(HWND window, int width, int height);

@@ -5,6 +5,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/win32_window_fixture.h"
@@ -74,22 +75,27 @@ Answer NameOf(IAccessible* object, LONG child) {
   return Text(result, name);
 }
 
+Answer ValueOf(IAccessible* object, LONG child) {
+  BSTR value = nullptr;
+  const HRESULT result = object->get_accValue(Child(child), &value);
+  return Text(result, value);
+}
+
 // The answers that come from the system's object: the items' values, roles
 // and states, and their names unless they are a list's rows; the control's
-// role, value and state, and how many items it has.
+// role and state, its value unless it is a selector's, and how many items it
+// has.
 std::vector<Answer> SystemAnswers(IAccessible* object, bool item_names) {
   std::vector<Answer> answers;
   LONG count = -1;
   answers.push_back({object->get_accChildCount(&count), std::to_wstring(count)});
   for (const LONG child : {LONG{CHILDID_SELF}, LONG{1}, LONG{2}}) {
     if (child != CHILDID_SELF && item_names) answers.push_back(NameOf(object, child));
-    BSTR value = nullptr;
-    HRESULT result = object->get_accValue(Child(child), &value);
-    answers.push_back(Text(result, value));
+    if (child != CHILDID_SELF || !item_names) answers.push_back(ValueOf(object, child));
     for (const auto& question : {&IAccessible::get_accRole, &IAccessible::get_accState}) {
       VARIANT number;
       VariantInit(&number);
-      result = (object->*question)(Child(child), &number);
+      const HRESULT result = (object->*question)(Child(child), &number);
       answers.push_back({result, number.vt == VT_I4 ? std::to_wstring(number.lVal) : L"-"});
       VariantClear(&number);
     }
@@ -112,6 +118,7 @@ TEST_F(AccessibilityWin32Test, EveryControlWithoutACaptionOfItsOwnIsNamed) {
       {form_->DirectoryListBox1->Handle(), L"フォルダー一覧"},
       {form_->DriveComboBox1->Handle(), L"ドライブ"},
       {form_->ComboBox1, L"表示する種類"},
+      {dialog_->NumEdit->Handle(), L"いくつ足しますか？"},
       {dialog_->NumEdit->UpButton(), L"1 増やす"},
       {dialog_->NumEdit->DownButton(), L"1 減らす"},
   };
@@ -122,6 +129,38 @@ TEST_F(AccessibilityWin32Test, EveryControlWithoutACaptionOfItsOwnIsNamed) {
     if (object.get() == nullptr) continue;
     EXPECT_EQ(NameOf(object.get(), CHILDID_SELF), (Answer{S_OK, control.name}));
   }
+}
+
+// As on Linux: a selector's value is its current item, the number field's
+// the text as typed, which need not be a number.
+TEST_F(AccessibilityWin32Test, SelectorsTellTheirCurrentItemAndTheFieldItsRawText) {
+  Open();
+  const std::wstring drive = form_->DriveComboBox1->RowText(0);
+  const HWND field = dialog_->NumEdit->Handle();
+  std::vector<std::pair<HWND, std::wstring>> seen;
+  const auto read = [&](HWND control) {
+    Held object;
+    FromWindow(control, object);
+    if (object.get() != nullptr)
+      seen.push_back({control, ValueOf(object.get(), CHILDID_SELF).text});
+  };
+  read(form_->DriveComboBox1->Handle());
+  read(form_->ComboBox1);
+  SendMessageW(form_->ComboBox1, CB_SETCURSEL, 1, 0);
+  read(form_->ComboBox1);
+  for (const wchar_t* typed : {L"--1", L"abc", L"10"}) {
+    dialog_->NumEdit->SetText(typed);
+    read(field);
+  }
+  const std::vector<std::pair<HWND, std::wstring>> expected = {
+      {form_->DriveComboBox1->Handle(), drive},
+      {form_->ComboBox1, L"File"},
+      {form_->ComboBox1, L"Folder"},
+      {field, L"--1"},
+      {field, L"abc"},
+      {field, L"10"}};
+  EXPECT_EQ(seen, expected);
+  EXPECT_FALSE(drive.empty());
 }
 
 // The lists keep no strings, so the system's object cannot name their rows.

@@ -6,6 +6,7 @@
 // After <windows.h>, which it needs.
 #include <commctrl.h>
 
+#include <chrono>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -260,6 +261,15 @@ TEST_F(MainWindowWin32Test, FileRowsShowTheSystemsIconsFolderRowsNone) {
   EXPECT_EQ(form_->FileListBox1->RowIcon(0), EntryIcon::kNone);
 }
 
+// A key pressed in window as the program's message loop handles it.
+void PressInLoop(HWND window, WPARAM key) {
+  MSG message{window, WM_KEYDOWN, key, MAKELPARAM(1, MapVirtualKeyW(static_cast<UINT>(key), 0)),
+              0,      {}};
+  if (TranslateDialogKey(GetAncestor(window, GA_ROOT), message)) return;
+  TranslateMessage(&message);
+  DispatchMessageW(&message);
+}
+
 TEST_F(MainWindowWin32Test, OpeningRowsMovesTheListsAndTheOwnRowDoesNothing) {
   MakeFolder("sub");
   Write("sub\\inner.txt");
@@ -274,11 +284,17 @@ TEST_F(MainWindowWin32Test, OpeningRowsMovesTheListsAndTheOwnRowDoesNothing) {
   DoubleClickRow(list, RowOf(DirectoryRows(), "sub"));
   EXPECT_EQ(form_->Core().file_all_read_runs(), reads);
 
-  // Enter opens the highlighted row: the level above.
+  // Enter, through the program's own loop, opens the highlighted row: the
+  // level above, then "sub" again.
+  SetFocus(list);
   SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(RowOf(DirectoryRows(), "sub") - 1), 0);
-  SendMessageW(list, WM_KEYDOWN, VK_RETURN, 0);
+  PressInLoop(list, VK_RETURN);
   EXPECT_EQ(form_->DirectoryListBox1->Directory(), root_);
   EXPECT_EQ(form_->Core().file_all_read_runs(), reads + 1);
+  EXPECT_EQ(GetFocus(), list);
+  SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(RowOf(DirectoryRows(), "sub")), 0);
+  PressInLoop(list, VK_RETURN);
+  EXPECT_EQ(form_->DirectoryListBox1->Directory(), At("sub"));
   EXPECT_THAT(error_box_.texts, IsEmpty());
 }
 
@@ -374,6 +390,60 @@ TEST_F(MainWindowWin32Test, ASlowCommandShowsProgressAfterHalfASecondAndStopEnds
   EXPECT_THAT(Entries(), ElementsAre("A.TXT", "b.txt", "c.txt"));
   EXPECT_TRUE(IsWindow(form_->Handle()));
   EXPECT_NE(GetCursor(), LoadCursorW(nullptr, IDC_WAIT));
+}
+
+// 20,000 entries in the list, all selected, renumbered: the command reaches
+// its first entry at once, so the progress window opens at its delay, not
+// seconds later. The rows are added as a read of the folder adds them: the
+// files themselves would take Wine minutes to make, and no copy is needed to
+// see when the window opens.
+TEST_F(MainWindowWin32Test, OnTwentyThousandSelectedTheProgressWindowOpensAtItsDelay) {
+  constexpr int kEntries = 20000;
+  Open();
+  std::vector<std::string> names;
+  for (int number = 0; number < kEntries; ++number) {
+    names.push_back("p" + std::to_string(number) + ".jpg");
+  }
+  form_->FileListBox1->AddMany(std::move(names));
+  ASSERT_EQ(form_->FileListBox1->Count(), kEntries);
+  SendMessageW(form_->FileListBox1->Handle(), LB_SELITEMRANGEEX, 0, kEntries - 1);
+  LARGE_INTEGER frequency{};
+  QueryPerformanceFrequency(&frequency);
+  LARGE_INTEGER started{};
+  const auto seconds_since_ok = [&] {
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart - started.QuadPart) /
+           static_cast<double>(frequency.QuadPart);
+  };
+  double first_entry = -1;
+  double progress_seen = -1;
+  int total_seen = 0;
+  progress_hook_.Set([&] {
+    if (first_entry < 0) first_entry = seconds_since_ok();
+    const CommandRun* run = form_->RunningCommand();
+    if (progress_seen < 0 && run->ProgressWindow() != nullptr &&
+        IsWindowVisible(run->ProgressWindow()->Handle())) {
+      progress_seen = seconds_since_ok();
+      total_seen =
+          static_cast<int>(SendMessageW(run->ProgressWindow()->Bar, PBM_GETRANGE, FALSE, 0));
+      PostMessageW(run->ProgressWindow()->StopBtn, BM_CLICK, 0, 0);
+    }
+    // An entry's copy takes about this long.
+    Sleep(1);
+  });
+  PostTyping(dialog_->NumEdit->Handle(), L"1");
+  probe_.Post([&] { QueryPerformanceCounter(&started); });
+  PostMessageW(dialog_->Button1, BM_CLICK, 0, 0);
+  Click(form_->PMBtn);
+
+  const double delay = std::chrono::duration<double>(CommandRunPolicy::kProgressDelay).count();
+  EXPECT_GE(first_entry, 0.0);
+  EXPECT_LT(first_entry, delay);
+  EXPECT_GE(progress_seen, delay);
+  EXPECT_LT(progress_seen, delay + 1.0);
+  EXPECT_EQ(total_seen, kEntries);
+  EXPECT_THAT(error_box_.texts, IsEmpty());
 }
 
 TEST_F(MainWindowWin32Test, ClosingMidCommandStopsItCleanlyAndEndsTheProgram) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/win32_layout.h"
 #include "support/win32_window_fixture.h"
 #include "ui/core/window_placement.h"
 #include "ui/win32/number_dialog.h"
@@ -54,6 +55,7 @@ TEST_F(NumberDialogWin32Test, TheFirstShowingSelectsTheZeroSoTypingReplacesIt) {
   EXPECT_EQ(end, 1u);
   EXPECT_EQ(WindowText(dialog_->Handle()), L"数値入力ダイアログ");
   EXPECT_EQ(WindowText(dialog_->Label1), L"いくつ足しますか？");
+  EXPECT_TRUE(HoldsItsText(dialog_->Label1));
   EXPECT_EQ(WorkFolder(), std::set<std::string>{"photo02.jpg"});
 }
 
