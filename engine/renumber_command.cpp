@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/case_commands.h"
 #include "engine/name_split.h"
 #include "engine/path.h"
 #include "platform/directory_handle.h"
@@ -28,6 +29,9 @@ void RenumberSelection(const std::string& shown_directory, const EntryList& entr
 void RenumberSelection(const platform::DirectoryHandle& shown, const EntryList& entries,
                        ListMode list_mode, std::string_view delta_text,
                        CommandProgress& progress) {
+  // A case change a killed run left half made is put right first, so no
+  // intermediate name of ours is copied as if it were the user's.
+  ResolveInterruptedCaseChanges();
   const auto work_folder = shown.OpenWorkFolder(std::string(kWorkFolderName));
   // Where no copy goes, nothing is swept either: a `temp` refused as a view
   // of the shown folder holds the shown folder's own entries.

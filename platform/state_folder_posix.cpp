@@ -39,7 +39,7 @@ std::string StateFolder(bool make_missing) {
     if (home.empty()) return {};
     base = home + "/.local/state";
   }
-  const std::string folder = base + "/tallyfix";
+  std::string folder = base + "/tallyfix";
   struct stat found {};
   if (make_missing ? MakeFolders(folder) : stat(folder.c_str(), &found) == 0) return folder;
   return {};

@@ -13,17 +13,20 @@
 #include <gtest/gtest.h>
 
 #include <grp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "support/made_up_drives.h"
+#include "platform/change_record_format.h"
 #include "platform/drives.h"
+#include "support/made_up_drives.h"
 #include "support/scoped_current_directory.h"
 #include "support/temp_dir.h"
 #include "support/ui_peers.h"
@@ -152,6 +155,34 @@ TEST_F(StartUpTest, TheCloseBoxEndsTheProgram) {
   EXPECT_EQ(code, 0);
   ExpectFirstLook();
   EXPECT_EQ(FindTopLevel<TForm1>(), nullptr);
+}
+
+// A killed run left one.txt under its intermediate name, and its record: the
+// start puts the name back before the lists are read, and the record goes.
+TEST_F(StartUpTest, AChangeAKilledRunLeftHalfMadeIsPutRightBeforeTheListsAreRead) {
+  const TempDir state;
+  const char* saved = std::getenv("XDG_STATE_HOME");
+  const std::string saved_state = saved != nullptr ? saved : "";
+  setenv("XDG_STATE_HOME", state.path().c_str(), 1);
+  fs::rename(root_ / "one.txt", root_ / "one.txt.tallyfix-9");
+  struct stat identity {};
+  ASSERT_EQ(stat(root_.c_str(), &identity), 0);
+  fs::create_directory(state / "tallyfix");
+  std::ofstream(state / "tallyfix/changes-9-0", std::ios::binary)
+      << platform::EncodeRecordHead(root_.string(), identity.st_dev, identity.st_ino)
+      << platform::EncodeRecordedChange({"one.txt", "one.txt.tallyfix-9", "ONE.TXT"});
+
+  const int code = RunAndThen([](TForm1& form) { form.windowHandle()->close(); });
+  if (saved != nullptr) {
+    setenv("XDG_STATE_HOME", saved_state.c_str(), 1);
+  } else {
+    unsetenv("XDG_STATE_HOME");
+  }
+
+  EXPECT_EQ(code, 0);
+  ExpectFirstLook();
+  EXPECT_EQ(temp_.Read("one.txt"), "1");
+  EXPECT_TRUE(fs::is_empty(state / "tallyfix"));
 }
 
 // What the window offers once it is up: the mode selector lists the folders

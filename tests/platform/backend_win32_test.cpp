@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/change_record.h"
+#include "platform/change_record_format.h"
 #include "platform/code_set.h"
 #include "platform/directory_handle.h"
 #include "platform/directory_search.h"
@@ -331,6 +334,46 @@ TEST_F(BackendWin32Test, ShiftJisNamesWhoseTrailByteIsTheSeparatorsByte) {
   const ScopedCurrentDirectory keep;
   EXPECT_EQ(ChangeCurrentDirectory(dir_ / folder), 0);
   EXPECT_EQ(GetCurrentDirectoryPath(), dir_ / folder);
+}
+
+// A case change killed between MoveFileA's two renames leaves the entry under
+// its intermediate name and the command's record: the next start gives the
+// entry its name back and removes the record, but leaves a record its
+// running command holds open, and a folder that is not the recorded one.
+TEST_F(BackendWin32Test, LeftoverCaseChangeIsUndoneByItsRecord) {
+  char saved[MAX_PATH] = {};
+  const bool had_saved = GetEnvironmentVariableA("LOCALAPPDATA", saved, MAX_PATH) > 0;
+  const win32_test::Win32TempDir state;
+  ASSERT_TRUE(SetEnvironmentVariableA("LOCALAPPDATA", state.path().c_str()));
+  CreateDirectoryA((dir_ / "shown").c_str(), nullptr);
+  WriteFileBytes(dir_ / "shown\\one.txt.tallyfix-9", "one");
+  BY_HANDLE_FILE_INFORMATION identity{};
+  {
+    const DirectoryHandle folder = DirectoryHandle::Open(dir_ / "shown");
+    ASSERT_TRUE(GetFileInformationByHandle(folder.handle(), &identity));
+  }
+  const std::string record = state / "Tallyfix\\changes-9-0";
+  CreateDirectoryA((state / "Tallyfix").c_str(), nullptr);
+  WriteFileBytes(record,
+                 EncodeRecordHead(dir_ / "shown", identity.dwVolumeSerialNumber,
+                                  (static_cast<std::uint64_t>(identity.nFileIndexHigh) << 32) |
+                                      identity.nFileIndexLow) +
+                     EncodeRecordedChange({"one.txt", "one.txt.tallyfix-9", "ONE.TXT"}));
+
+  {
+    const HANDLE running = CreateFileA(record.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(running, INVALID_HANDLE_VALUE);
+    ResolveLeftoverChanges();
+    CloseHandle(running);
+  }
+  EXPECT_EQ(StoredNames(dir_ / "shown"), Names{"one.txt.tallyfix-9"});
+
+  ResolveLeftoverChanges();
+  EXPECT_EQ(StoredNames(dir_ / "shown"), Names{"one.txt"});
+  EXPECT_EQ(ReadFileBytes(dir_ / "shown\\one.txt"), "one");
+  EXPECT_EQ(GetFileAttributesA(record.c_str()), INVALID_FILE_ATTRIBUTES);
+  SetEnvironmentVariableA("LOCALAPPDATA", had_saved ? saved : nullptr);
 }
 
 }  // namespace
