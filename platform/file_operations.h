@@ -19,11 +19,11 @@ bool MakeDirectory(const std::string& path);
 // file beside the target first and is then renamed over it, so the target
 // never holds a partial copy; a temporary that needs a name is called
 // "<target_name>.tallyfix-copy-<process id>", visible, and removed on
-// failure. Keeps the access rights, an access control list included, but
-// never grants more than the source (no set-ID or sticky bit, no group bits
-// from a list's mask), and keeps the modification time and the unwritten
-// ranges of a sparse file. Fails for anything but an ordinary file (never blocks on a pipe or a
-// device) and when the target is the source itself.
+// failure. The copy grants what the source grants and never more (on POSIX
+// systems through its group, mode and access control list), and keeps the
+// modification time and the unwritten ranges of a sparse file. Fails for
+// anything but an ordinary file (never blocks on a pipe or a device) and
+// when the target is the source itself.
 bool CopyFileReplacing(const DirectoryHandle& source_folder, const std::string& source_name,
                        const DirectoryHandle& target_folder, const std::string& target_name);
 // The same for two paths.

@@ -211,8 +211,9 @@ bool CopyThroughNamed(int from, const struct stat& source, const CopyAccess& acc
     // mode; it keeps no marks either.
     constexpr int kCreate = O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW;
     int made_fd = openat(folder, named.c_str(), kCreate, BlankTemporaryMode());
-    if (made_fd < 0 && errno != EEXIST)
+    if (made_fd < 0 && errno != EEXIST) {
       made_fd = openat(folder, named.c_str(), kCreate, access.mode());
+    }
     const Descriptor to(made_fd);
     if (!to.valid()) {
       if (errno == EEXIST) continue;
