@@ -27,14 +27,16 @@ bool IsTypable(wchar_t typed) {
 
 TSpinEdit::TSpinEdit(HWND parent, int id, RepeatClock& clock)
     : handle_(CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
-                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | ES_AUTOHSCROLL,
+                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | ES_AUTOHSCROLL,
                               0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                               GetModuleHandleW(nullptr), nullptr)) {
+  // The buttons lie over the field's right end as its siblings: as its
+  // children Wine's field painted over them once the focus came back to it.
   const auto focus_field = [this] { SetFocus(handle_); };
   up_button_ =
-      std::make_unique<SpinButton>(handle_, true, clock, focus_field, [this] { StepBy(1); });
+      std::make_unique<SpinButton>(parent, true, clock, focus_field, [this] { StepBy(1); });
   down_button_ =
-      std::make_unique<SpinButton>(handle_, false, clock, focus_field, [this] { StepBy(-1); });
+      std::make_unique<SpinButton>(parent, false, clock, focus_field, [this] { StepBy(-1); });
   SetWindowSubclass(handle_, &TSpinEdit::Procedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
 }
 
@@ -53,12 +55,13 @@ void TSpinEdit::Place(int left, int top, int width, int height, int dpi) {
   PlaceAt(handle_, left, top, width, height, dpi);
   RECT client;
   GetClientRect(handle_, &client);
+  MapWindowPoints(handle_, GetParent(handle_), reinterpret_cast<POINT*>(&client), 2);
   const int button_width = Scaled(kSpinButtonWidth, dpi);
-  const int half = client.bottom / 2;
-  SetWindowPos(up_button_->Handle(), nullptr, client.right - button_width, 0, button_width, half,
-               SWP_NOZORDER | SWP_NOACTIVATE);
-  SetWindowPos(down_button_->Handle(), nullptr, client.right - button_width, half, button_width,
-               client.bottom - half, SWP_NOZORDER | SWP_NOACTIVATE);
+  const int half = (client.bottom - client.top) / 2;
+  SetWindowPos(up_button_->Handle(), HWND_TOP, client.right - button_width, client.top,
+               button_width, half, SWP_NOACTIVATE);
+  SetWindowPos(down_button_->Handle(), HWND_TOP, client.right - button_width, client.top + half,
+               button_width, client.bottom - client.top - half, SWP_NOACTIVATE);
   // The typed text stops short of the buttons.
   SendMessageW(handle_, EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, button_width));
 }

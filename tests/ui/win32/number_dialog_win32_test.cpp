@@ -158,6 +158,54 @@ TEST_F(NumberDialogWin32Test, TabWalksFieldAndOkWhereEnterPressesIt) {
   EXPECT_EQ(WorkFolder(), std::set<std::string>{"photo08.jpg"});
 }
 
+// Whether the button lies over the field's right end above it, as the
+// field's sibling, where the field's own painting never reaches it.
+bool AboveTheField(HWND button, HWND field) {
+  if (GetParent(button) != GetParent(field)) return false;
+  for (HWND above = GetWindow(field, GW_HWNDPREV); above != nullptr;
+       above = GetWindow(above, GW_HWNDPREV)) {
+    if (above == button) return true;
+  }
+  return false;
+}
+
+// Tab and Shift+Tab, in this showing and the next: the buttons stay above
+// the field. (Reading the screen back through Wine shows neither the fault
+// nor its absence; the X server's picture showed the arrows gone after Tab
+// when they were the field's children.)
+TEST_F(NumberDialogWin32Test, TheSpinArrowsStayAboveTheFieldAfterEveryFocusChange) {
+  std::vector<std::vector<bool>> shown;
+  const auto look = [&] {
+    const HWND up = dialog_->NumEdit->UpButton();
+    const HWND down = dialog_->NumEdit->DownButton();
+    shown.push_back({AboveTheField(up, Field()), AboveTheField(down, Field()),
+                     IsWindowVisible(up) != FALSE, IsWindowVisible(down) != FALSE});
+  };
+  const auto press_tab = [&](bool shift) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(keys);
+    MSG tab{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    IsDialogMessageW(dialog_->Handle(), &tab);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+  };
+  RunWithDialog([&] {
+    look();
+    press_tab(false);
+    look();
+    press_tab(true);
+    look();
+    press_tab(true);
+    look();
+  });
+  Select("photo05.jpg");
+  RunWithDialog([&] { look(); });
+  const std::vector<bool> drawn(4, true);
+  EXPECT_THAT(shown, ElementsAre(drawn, drawn, drawn, drawn, drawn));
+}
+
 TEST_F(NumberDialogWin32Test, TheCloseBoxRunsTheCommandAsOkDoes) {
   RunWithDialog(
       [&] {
