@@ -1,7 +1,8 @@
 // The renumber and case commands killed at random moments, on the volume of
 // the temporary folder, on a tmpfs, on a case-insensitive volume and on an
 // exFAT stick through its FUSE driver: every entry stays findable under its
-// old name, its new name or a visible name holding its old name, and no
+// old name, its new name or a visible name holding its old name (and once
+// the program has started again under its old or new name alone), and no
 // temporary of ours is hidden or, where the volume keeps our mark, survives
 // the next renumber run.
 #include <gtest/gtest.h>
@@ -76,19 +77,23 @@ std::string Renumbered(const std::string& name) {
   return "photo1" + name.substr(6);  // photo0N.jpg plus 10
 }
 
-enum class Command { kRenumber, kUpper };
+enum class Command { kRenumber, kUpper, kResolve };
 
 // The command over every original, in a process of its own.
 class Run {
  public:
   Run(Command command, const std::string& folder) {
     std::vector<std::string> arguments = {TALLYFIX_COMMAND_RUNNER};
-    if (command == Command::kRenumber) {
+    if (command == Command::kResolve) {
+      arguments.push_back("resolve");
+    } else if (command == Command::kRenumber) {
       arguments.insert(arguments.end(), {"renumber", folder, "10", "file"});
     } else {
       arguments.insert(arguments.end(), {"upper", folder, "file"});
     }
-    for (const auto& [name, content] : Originals()) arguments.push_back(name);
+    if (command != Command::kResolve) {
+      for (const auto& [name, content] : Originals()) arguments.push_back(name);
+    }
     int output[2];
     if (pipe(output) != 0) return;
     child_ = fork();
@@ -182,6 +187,20 @@ void ExpectCaseInvariant(const std::string& folder) {
   }
 }
 
+// Every original under its old or its new name alone, with its bytes, and no
+// intermediate name left.
+void ExpectCaseResolved(const std::string& folder) {
+  const Files found = Read(folder);
+  EXPECT_EQ(found.size(), Originals().size());
+  for (const auto& [old_name, content] : Originals()) {
+    const bool under_old = found.count(old_name) > 0;
+    const std::string name = under_old ? old_name : Upper(old_name);
+    ASSERT_EQ(found.count(name), 1u) << old_name << " lost";
+    EXPECT_EQ(found.at(name), content) << old_name;
+    EXPECT_FALSE(under_old && found.count(Upper(old_name)) > 0) << old_name << " doubled";
+  }
+}
+
 // Whether the volume keeps the marks that let the next run sweep a killed
 // run's temporary and probe: exFAT keeps no attributes and no modes, so
 // there nothing tells them from a file or folder of the user's, and they
@@ -212,6 +231,9 @@ void KillAtRandomMoments(Command command, const std::string& root, Marks marks =
     run_to_kill.Finish();
     if (command == Command::kUpper) {
       ExpectCaseInvariant(folder);
+      // The next start puts every half made change right.
+      ASSERT_EQ(Run(Command::kResolve, folder).Finish(), 0);
+      ExpectCaseResolved(folder);
       continue;
     }
     ExpectRenumberInvariant(folder);
