@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace tallyfix {
 
@@ -42,6 +44,15 @@ class SessionBus {
         return;
       }
     }
+    // The accessibility bus keeps its socket in the runtime folder, else in
+    // the home's cache: two test programs at once must not share it.
+    char runtime[] = "/tmp/tallyfix-bus-XXXXXX";
+    if (mkdtemp(runtime) == nullptr) {
+      failure_ = "no runtime folder";
+      return;
+    }
+    runtime_folder_ = runtime;
+    setenv("XDG_RUNTIME_DIR", runtime, 1);
     int fds[2];
     if (pipe(fds) != 0) {
       failure_ = "no pipe";
@@ -67,11 +78,14 @@ class SessionBus {
       kill(daemon_, SIGTERM);
       waitpid(daemon_, nullptr, 0);
     }
+    std::error_code ignored;
+    if (!runtime_folder_.empty()) std::filesystem::remove_all(runtime_folder_, ignored);
   }
 
   std::string address_;
   std::string missing_;
   std::string failure_;
+  std::string runtime_folder_;
   pid_t daemon_ = -1;
 };
 
