@@ -2,7 +2,7 @@
 # make run:  install what is missing, build, start Tallyfix here (or in DIR=...).
 # make bench: build and run the benchmarks beside the tools a person would use;
 #             fails when a goal is missed (BENCH_MILLION=1 adds 1,000,000 files).
-# make package: build the Debian package build-package/tallyfix_*.deb.
+# make package: build the Debian source and binary packages into build-package/.
 BUILD ?= build
 DIR ?= $(CURDIR)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
@@ -49,13 +49,11 @@ program:
 	  $(if $(wildcard $(BUILD)/CMakeCache.txt),,$(PROGRAM_ONLY))
 	cmake --build $(BUILD) --target tallyfix
 
-# Its own folder, so the package never holds a test or sanitizer build. Its
-# times are the last commit's, so two builds of one commit are the same bytes.
+# The Debian source and binary packages, built from debian/ by
+# dpkg-buildpackage in their own folder (scripts/build-package).
 package:
 	@scripts/install-deps --program --package
-	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(PROGRAM_ONLY)
-	cmake --build $(PACKAGE_BUILD)
-	cd $(PACKAGE_BUILD) && SOURCE_DATE_EPOCH=$$(git log -1 --format=%ct) cpack -G DEB
+	scripts/build-package $(PACKAGE_BUILD)
 
 # make sanitize: every test again under AddressSanitizer + UndefinedBehaviorSanitizer
 # and the libstdc++ checks, in its own build folder; any report fails it.

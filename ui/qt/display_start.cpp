@@ -93,7 +93,7 @@ std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv) {
     previous_handler(message.type, context, message.text);
   }
 
-  QGuiApplication::setDesktopFileName(QStringLiteral("tallyfix"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tallyfix.tallyfix"));
   QApplication::setWindowIcon(ProgramIcon());
   return application;
 }
