@@ -29,7 +29,7 @@ bool MakeFolders(const std::string& path) {
 }  // namespace
 
 std::string StateFolder(bool make_missing) {
-  // The base directory specification ignores a relative path.
+  // XDG base directories ignore a relative path.
   const char* state_home = std::getenv("XDG_STATE_HOME");
   std::string base;
   if (state_home != nullptr && state_home[0] == '/') {
