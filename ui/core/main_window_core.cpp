@@ -65,12 +65,15 @@ void MainWindowCore::RunCaseCommand(CaseTarget target) {
 void MainWindowCore::RunCommand(const std::function<void(CommandProgress&)>& entries_step) {
   const std::unique_ptr<CommandRunView> run = view_.BeginCommandRun();
   CommandRunPolicy policy(*run, observer_);
-  // Whatever the command changed is read again, even within one display.
-  struct Changed {
-    const ShownDirectory& shown;
-    ~Changed() { shown.Forget(); }
-  } changed{shown_};
-  entries_step(policy);
+  {
+    // Whatever the command changed is read again, even within one display
+    // that had read the folder before the command.
+    struct Changed {
+      const ShownDirectory& shown;
+      ~Changed() { shown.Forget(); }
+    } changed{shown_};
+    entries_step(policy);
+  }
   run->EntriesDone();
   // The program ends: lists nobody will see are not read again.
   if (run->CloseRequested()) {

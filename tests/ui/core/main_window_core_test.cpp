@@ -239,6 +239,17 @@ TEST_F(MainWindowCoreTest, ACaseCommandRunsItsEntriesThenBothRefreshes) {
   EXPECT_THAT(view_.list.Names(), ElementsAre("P1.TXT", "p2.txt"));
 }
 
+// A display that read the folder before the command still shows what the
+// command changed.
+TEST_F(MainWindowCoreTest, ACommandInsideADisplayThatHadReadTheFolderIsReadAgain) {
+  Create();
+  const ShownDirectory::Display display(core_->Shown());
+  core_->DirectoryListBox1Change();
+  view_.list.SelectAll();
+  core_->UpperBtnClick();
+  EXPECT_THAT(view_.list.Names(), ElementsAre("P1.TXT", "P2.TXT"));
+}
+
 TEST_F(MainWindowCoreTest, RenumberAsksTheNumberAndCopiesIntoTheWorkFolder) {
   Create();
   view_.list.SelectAll();
