@@ -94,6 +94,18 @@ TEST_F(FileListBoxTest, ListsOrdinaryFilesSortedWithTheirIcons) {
   }
 }
 
+TEST_F(FileListBoxTest, ANameAddedToAReadListHasNoIconWhileTheReadOnesKeepTheirs) {
+  for (const char* name : {"b.txt", "d.exe"}) dir_.Write(name, "");
+  TFileListBox list(shown_);
+  ShowAt(list, dir_.path());
+  list.Add("c.exe");
+  ASSERT_EQ(Names(list), (std::vector<std::string>{"b.txt", "c.exe", "d.exe"}));
+  EXPECT_TRUE(HasIcon(list, 0));
+  EXPECT_FALSE(HasExecutableIcon(list, 0));
+  EXPECT_FALSE(HasIcon(list, 1));
+  EXPECT_TRUE(HasExecutableIcon(list, 2));
+}
+
 TEST_F(FileListBoxTest, AddedNamesTakeTheirSortedPlaceWithoutIcons) {
   TFileListBox list(shown_);
   list.AddMany({"file9", "Zeta", "beta"});

@@ -35,8 +35,7 @@ NameArena& EntryListModel::OwnNames() {
 void EntryListModel::Insert(int row, std::string_view name) {
   NameArena& names = OwnNames();
   names.Add(name);
-  rows_.insert(rows_.begin() + row,
-               {static_cast<std::uint32_t>(names.Count() - 1), EntryIcon::kNone});
+  rows_.insert(rows_.begin() + row, static_cast<std::uint32_t>(names.Count() - 1) | kNoIcon);
   rows_read_ = false;
 }
 
@@ -80,17 +79,18 @@ void EntryListModel::Arrange(const std::vector<std::string>& names) {
 void EntryListModel::ShowPrepared() {
   if (!next_names_) return;
   names_ = std::move(next_names_);
-  rows_.clear();
-  rows_.reserve(next_order_.size());
-  for (const std::uint32_t index : next_order_) {
-    EntryIcon icon = EntryIcon::kNone;
-    if (next_icons_) {
-      icon = HasExecutableExtension(names_->At(index)) ? EntryIcon::kExecutable : EntryIcon::kFile;
-    }
-    rows_.push_back({index, icon});
+  if (!next_icons_) {
+    for (std::uint32_t& index : next_order_) index |= kNoIcon;
   }
+  rows_.swap(next_order_);
   rows_read_ = next_icons_;
   next_order_.clear();
+}
+
+EntryIcon EntryListModel::Icon(int row) const {
+  const std::uint32_t index = At(row);
+  if ((index & kNoIcon) != 0) return EntryIcon::kNone;
+  return HasExecutableExtension(names_->At(index)) ? EntryIcon::kExecutable : EntryIcon::kFile;
 }
 
 }  // namespace tallyfix

@@ -34,8 +34,8 @@ class EntryListModel {
   EntryListModel& operator=(const EntryListModel&) = delete;
 
   int Count() const { return static_cast<int>(rows_.size()); }
-  std::string_view Name(int row) const { return names_->At(At(row).name); }
-  EntryIcon Icon(int row) const { return At(row).icon; }
+  std::string_view Name(int row) const { return names_->At(At(row) & ~kNoIcon); }
+  EntryIcon Icon(int row) const;
 
   // Where name goes among the rows to keep them in order.
   int SortedPlace(std::string_view name) const;
@@ -54,12 +54,12 @@ class EntryListModel {
   void ShowPrepared();
 
  private:
-  struct Row {
-    std::uint32_t name = 0;
-    EntryIcon icon = EntryIcon::kNone;
-  };
+  // A row is its name's index in names_, with this bit set when it shows no
+  // icon. Icons are told from the name when drawn, so a fill of many rows
+  // takes the order as its rows.
+  static constexpr std::uint32_t kNoIcon = std::uint32_t{1} << 31;
 
-  const Row& At(int row) const { return rows_.at(static_cast<std::size_t>(row)); }
+  std::uint32_t At(int row) const { return rows_.at(static_cast<std::size_t>(row)); }
 
   // names_, unshared first when a sweep shares it.
   NameArena& OwnNames();
@@ -67,7 +67,7 @@ class EntryListModel {
   const NameOrder& order_;
   // Shared with the sweep they were read by, never null.
   std::shared_ptr<NameArena> names_;
-  std::vector<Row> rows_;
+  std::vector<std::uint32_t> rows_;
   // Whether the rows are names_ in order, as read.
   bool rows_read_ = false;
   // The next fill; none prepared keeps the rows.

@@ -11,6 +11,11 @@ int EntryListItemModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : entries_.Count();
 }
 
+QModelIndex EntryListItemModel::index(int row, int column, const QModelIndex& parent) const {
+  if (row < 0 || row >= entries_.Count() || column != 0 || parent.isValid()) return {};
+  return createIndex(row, column);
+}
+
 QVariant EntryListItemModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   switch (role) {

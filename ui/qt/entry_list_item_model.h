@@ -22,6 +22,9 @@ class EntryListItemModel : public QAbstractListModel {
   EntryListItemModel(EntryListModel& entries, QObject* parent);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  // Without the two virtual calls of the base's bounds check: the view asks
+  // for every row's index on each layout.
+  QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
   // The display text is the name decoded from the locale's encoding; bytes
   // that are not valid there show as replacement characters.
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
