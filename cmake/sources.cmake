@@ -27,6 +27,7 @@ if(WIN32)
     platform/change_record_win32.cpp
     platform/code_set_win32.cpp
     platform/collation_win32.cpp
+    platform/copy_batch_win32.cpp
     platform/directory_handle_win32.cpp
     platform/directory_search_win32.cpp
     platform/drives_win32.cpp
@@ -44,6 +45,7 @@ else()
     platform/code_set_posix.cpp
     platform/collation_icu.cpp
     platform/copy_access_posix.cpp
+    platform/copy_batch_posix.cpp
     platform/directory_handle_posix.cpp
     platform/directory_search_posix.cpp
     platform/drives_posix.cpp

@@ -6,6 +6,7 @@
 #include "engine/case_commands.h"
 #include "engine/name_split.h"
 #include "engine/path.h"
+#include "platform/copy_batch.h"
 #include "platform/directory_handle.h"
 #include "platform/file_operations.h"
 
@@ -36,14 +37,18 @@ void RenumberSelection(const platform::DirectoryHandle& shown, const EntryList& 
   // Where no copy goes, nothing is swept either: a `temp` refused as a view
   // of the shown folder holds the shown folder's own entries.
   if (work_folder.valid()) platform::RemoveStaleTemporaries(shown, std::string(kWorkFolderName));
+  // A name that cannot be renumbered stops the command after the copies of
+  // the entries before it are made.
+  platform::CopyBatch copies(shown, work_folder);
   ForEachSelected(entries, progress, [&](const std::string& name) {
     const std::string new_name = RenumberName(name, delta_text);
     if (list_mode == ListMode::kFile) {
-      platform::CopyFileReplacing(shown, name, work_folder, new_name);
+      copies.Copy(name, new_name);
     } else {
       platform::MakeDirectory(work_folder, new_name);
     }
   });
+  copies.Finish();
 }
 
 }  // namespace tallyfix

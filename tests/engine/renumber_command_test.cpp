@@ -14,8 +14,10 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/command_progress.h"
 #include "engine/errors.h"
 #if !defined(_WIN32)
 #include "platform/temporary_mark.h"
@@ -137,6 +139,58 @@ TEST_F(RenumberSelectionTest, WorkFolderInTheSelectionStopsTheFolderCommand) {
   const VectorEntryList entries({{"cd1", true}, {"temp", true}});
   EXPECT_THROW(RenumberSelection(dir_.path(), entries, ListMode::kFolder, "1"), ConversionError);
   EXPECT_EQ(dir_.Names("temp"), (Names{"cd2"}));
+}
+
+// Stops among many entries, where copies go on while later names are read:
+// every copy of the entries before the stop is made, and none after it.
+TEST_F(RenumberSelectionTest, ManyEntriesStopWithEveryEarlierCopyMadeAndNoLaterOne) {
+  constexpr int kEntries = 200;
+  constexpr int kStop = 150;
+  const auto file = [](int number) {
+    std::string name = "f";
+    name += std::to_string(number);
+    name += ".dat";
+    return name;
+  };
+  std::vector<VectorEntryList::Entry> listed;
+  for (int i = 0; i < kEntries; ++i) {
+    // The entry at kStop has no digits: the renumbering of its name fails.
+    const std::string name = i == kStop ? "x.dat" : file(1000 + i);
+    dir_.Write(name, name);
+    listed.push_back({name, true});
+  }
+  const VectorEntryList entries(listed);
+
+  // Told to stop before the entry at kStop, or failing on its name.
+  class StopAt : public CommandProgress {
+   public:
+    bool BeforeEntry(int done, int, std::string_view) override { return done < kStop; }
+  } stop;
+  for (const bool by_progress : {true, false}) {
+    SCOPED_TRACE(by_progress ? "stopped" : "failed");
+    // Half of the copies replace an earlier one.
+    std::filesystem::remove_all(dir_ / "temp");
+    dir_.MakeDir("temp");
+    for (int i = 0; i < kEntries; i += 2) {
+      dir_.Write("temp/" + file(2000 + i), "");
+    }
+    if (by_progress) {
+      RenumberSelection(dir_.path(), entries, ListMode::kFile, "1000", stop);
+    } else {
+      EXPECT_THROW(RenumberSelection(dir_.path(), entries, ListMode::kFile, "1000"),
+                   ConversionError);
+    }
+    for (int i = 0; i < kEntries; ++i) {
+      const std::string copy = "temp/" + file(2000 + i);
+      if (i < kStop) {
+        EXPECT_EQ(dir_.Read(copy), file(1000 + i)) << copy;
+      } else if (i % 2 == 0) {
+        EXPECT_EQ(dir_.Read(copy), "") << copy;
+      } else {
+        EXPECT_FALSE(std::filesystem::exists(dir_ / copy)) << copy;
+      }
+    }
+  }
 }
 
 // Links, other users, a folder renamed while a command holds it, and killed
