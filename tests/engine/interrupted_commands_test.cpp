@@ -55,13 +55,13 @@ Files Read(const std::string& folder) {
   return files;
 }
 
-// Files of different sizes whose contents tell them apart.
-Files Originals() {
+// count files of different sizes whose contents tell them apart.
+Files Originals(int count) {
   Files files;
-  for (int i = 1; i <= kEntries; ++i) {
-    std::string content(static_cast<std::size_t>(i) * 16 * 1024, '\0');
+  for (int i = 1; i <= count; ++i) {
+    std::string content(static_cast<std::size_t>((i - 1) % kEntries + 1) * 16 * 1024, '\0');
     for (std::size_t k = 0; k < content.size(); ++k) content[k] = static_cast<char>(k * i % 253);
-    files["photo0" + std::to_string(i) + ".jpg"] = content;
+    files["photo" + std::to_string(100 + i) + ".jpg"] = content;
   }
   return files;
 }
@@ -73,8 +73,9 @@ std::string Upper(std::string name) {
   return name;
 }
 
-std::string Renumbered(const std::string& name) {
-  return "photo1" + name.substr(6);  // photo0N.jpg plus 10
+// photoNNN.jpg plus delta.
+std::string Renumbered(const std::string& name, int delta = 10) {
+  return "photo" + std::to_string(std::stoi(name.substr(5, 3)) + delta) + ".jpg";
 }
 
 enum class Command { kRenumber, kUpper, kResolve };
@@ -82,7 +83,7 @@ enum class Command { kRenumber, kUpper, kResolve };
 // The command over every original, in a process of its own.
 class Run {
  public:
-  Run(Command command, const std::string& folder) {
+  Run(Command command, const std::string& folder, int count = kEntries) {
     std::vector<std::string> arguments = {TALLYFIX_COMMAND_RUNNER};
     if (command == Command::kResolve) {
       arguments.push_back("resolve");
@@ -92,7 +93,7 @@ class Run {
       arguments.insert(arguments.end(), {"upper", folder, "file"});
     }
     if (command != Command::kResolve) {
-      for (const auto& [name, content] : Originals()) arguments.push_back(name);
+      for (const auto& [name, content] : Originals(count)) arguments.push_back(name);
     }
     int output[2];
     if (pipe(output) != 0) return;
@@ -136,12 +137,12 @@ constexpr const char* kEarlierCopy = "an earlier copy";
 // The originals and, for the renumber command, earlier copies under every
 // other new name, so that both ways of a copy run: into a free name and over
 // an existing file.
-void Prepare(Command command, const std::string& folder) {
+void Prepare(Command command, const std::string& folder, int count) {
   fs::remove_all(folder);
   fs::create_directory(folder);
   if (command == Command::kRenumber) fs::create_directory(folder + "/temp");
   int index = 0;
-  for (const auto& [name, content] : Originals()) {
+  for (const auto& [name, content] : Originals(count)) {
     std::ofstream(folder + "/" + name, std::ios::binary) << content;
     if (command == Command::kRenumber && index++ % 2 == 0) {
       std::ofstream(folder + "/temp/" + Renumbered(name)) << kEarlierCopy;
@@ -158,25 +159,26 @@ bool IsCopyTemporary(const std::string& name) {
 // run's away where the volume keeps that mode.
 bool IsProbe(const std::string& name) { return name.rfind("tallyfix-probe-", 0) == 0; }
 
-void ExpectRenumberInvariant(const std::string& folder) {
+void ExpectRenumberInvariant(const std::string& folder, int count) {
+  const Files originals = Originals(count);
   Files shown = Read(folder);
   EXPECT_EQ(shown.erase("temp"), 1u);
-  EXPECT_EQ(shown, Originals());
+  EXPECT_EQ(shown, originals);
   for (const auto& [name, content] : Read(folder + "/temp")) {
     EXPECT_NE(name[0], '.') << "hidden: " << name;
     if (IsCopyTemporary(name) || IsProbe(name)) continue;
-    const std::string original = "photo0" + name.substr(6);
-    ASSERT_EQ(Originals().count(original), 1u) << name;
-    EXPECT_TRUE(content == Originals().at(original) || content == kEarlierCopy)
+    const std::string original = Renumbered(name, -10);
+    ASSERT_EQ(originals.count(original), 1u) << name;
+    EXPECT_TRUE(content == originals.at(original) || content == kEarlierCopy)
         << "partial copy under " << name;
   }
 }
 
-void ExpectCaseInvariant(const std::string& folder) {
+void ExpectCaseInvariant(const std::string& folder, int count) {
   const Files found = Read(folder);
-  EXPECT_EQ(found.size(), Originals().size());
+  EXPECT_EQ(found.size(), Originals(count).size());
   for (const auto& [name, content] : found) EXPECT_NE(name[0], '.') << "hidden: " << name;
-  for (const auto& [old_name, content] : Originals()) {
+  for (const auto& [old_name, content] : Originals(count)) {
     bool findable = false;
     for (const auto& [name, found_content] : found) {
       findable =
@@ -189,10 +191,10 @@ void ExpectCaseInvariant(const std::string& folder) {
 
 // Every original under its old or its new name alone, with its bytes, and no
 // intermediate name left.
-void ExpectCaseResolved(const std::string& folder) {
+void ExpectCaseResolved(const std::string& folder, int count) {
   const Files found = Read(folder);
-  EXPECT_EQ(found.size(), Originals().size());
-  for (const auto& [old_name, content] : Originals()) {
+  EXPECT_EQ(found.size(), Originals(count).size());
+  for (const auto& [old_name, content] : Originals(count)) {
     const bool under_old = found.count(old_name) > 0;
     const std::string name = under_old ? old_name : Upper(old_name);
     ASSERT_EQ(found.count(name), 1u) << old_name << " lost";
@@ -207,12 +209,13 @@ void ExpectCaseResolved(const std::string& folder) {
 // stay, visible, under their names.
 enum class Marks { kKept, kNotKept };
 
-// Kills the command at random moments of a run, with a fixed seed, and
-// checks the invariant after each kill.
-void KillAtRandomMoments(Command command, const std::string& root, Marks marks = Marks::kKept) {
+// Kills the command over count entries at random moments of a run, with a
+// fixed seed, and checks the invariant after each kill.
+void KillAtRandomMoments(Command command, const std::string& root, Marks marks = Marks::kKept,
+                         int count = kEntries) {
   const std::string folder = root + "/shown";
-  Prepare(command, folder);
-  Run measured(command, folder);
+  Prepare(command, folder, count);
+  Run measured(command, folder, count);
   measured.AwaitCommand();
   const auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(measured.Finish(), 0);
@@ -223,24 +226,24 @@ void KillAtRandomMoments(Command command, const std::string& root, Marks marks =
   std::uniform_int_distribution<long> moment(0, run.count());
   for (int kill_number = 0; kill_number < kKills; ++kill_number) {
     SCOPED_TRACE("kill " + std::to_string(kill_number));
-    Prepare(command, folder);
-    Run run_to_kill(command, folder);
+    Prepare(command, folder, count);
+    Run run_to_kill(command, folder, count);
     run_to_kill.AwaitCommand();
     std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
     run_to_kill.Kill();
     run_to_kill.Finish();
     if (command == Command::kUpper) {
-      ExpectCaseInvariant(folder);
+      ExpectCaseInvariant(folder, count);
       // The next start puts every half made change right.
       ASSERT_EQ(Run(Command::kResolve, folder).Finish(), 0);
-      ExpectCaseResolved(folder);
+      ExpectCaseResolved(folder, count);
       continue;
     }
-    ExpectRenumberInvariant(folder);
+    ExpectRenumberInvariant(folder, count);
     // The next run completes every copy and leaves no temporary behind.
-    ASSERT_EQ(Run(command, folder).Finish(), 0);
+    ASSERT_EQ(Run(command, folder, count).Finish(), 0);
     Files copies;
-    for (const auto& [name, content] : Originals()) copies[Renumbered(name)] = content;
+    for (const auto& [name, content] : Originals(count)) copies[Renumbered(name)] = content;
     Files found = Read(folder + "/temp");
     if (marks == Marks::kNotKept) {
       std::erase_if(found, [](const auto& file) {
@@ -279,6 +282,13 @@ TEST(InterruptedCommandsTest, OnTmpfs) {
   if (!volume.mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
   KillAtRandomMoments(Command::kRenumber, volume.path());
   KillAtRandomMoments(Command::kUpper, volume.path());
+}
+
+// Enough copies that most are made two at a time.
+TEST(InterruptedCommandsTest, ManyCopiesOnTmpfs) {
+  const TmpfsVolume volume;
+  if (!volume.mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+  KillAtRandomMoments(Command::kRenumber, volume.path(), Marks::kKept, 150);
 }
 
 TEST(InterruptedCommandsTest, OnACaseInsensitiveVolume) {
