@@ -48,6 +48,9 @@ class DirectoryHandle {
 #else
   // The system's handle, for the platform layer only.
   int descriptor() const { return descriptor_; }
+  // Whether the directory is on a FUSE volume: asked once, as an open
+  // directory never changes volume.
+  bool OnFuse() const { return on_fuse_; }
 #endif
 
  private:
@@ -57,9 +60,10 @@ class DirectoryHandle {
   void* handle_ = nullptr;
   std::string path_;
 #else
-  explicit DirectoryHandle(int descriptor) : descriptor_(descriptor) {}
+  explicit DirectoryHandle(int descriptor);
 
   int descriptor_ = -1;
+  bool on_fuse_ = false;
 #endif
 };
 

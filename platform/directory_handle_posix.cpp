@@ -11,6 +11,7 @@
 
 #include "platform/directory_handle.h"
 #include "platform/intermediate_names.h"
+#include "platform/no_replace_move_posix.h"
 
 namespace tallyfix::platform {
 namespace {
@@ -103,17 +104,22 @@ int UnlessViewOf(int work, int shown) {
 
 }  // namespace
 
+DirectoryHandle::DirectoryHandle(int descriptor)
+    : descriptor_(descriptor), on_fuse_(descriptor >= 0 && IsFuseVolume(descriptor)) {}
+
 DirectoryHandle DirectoryHandle::Open(const std::string& path) {
   return DirectoryHandle(open(path.c_str(), kDirectoryFlags));
 }
 
 DirectoryHandle::DirectoryHandle(DirectoryHandle&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)) {}
+    : descriptor_(std::exchange(other.descriptor_, -1)),
+      on_fuse_(std::exchange(other.on_fuse_, false)) {}
 
 DirectoryHandle& DirectoryHandle::operator=(DirectoryHandle&& other) noexcept {
   if (this != &other) {
     if (descriptor_ >= 0) close(descriptor_);
     descriptor_ = std::exchange(other.descriptor_, -1);
+    on_fuse_ = std::exchange(other.on_fuse_, false);
   }
   return *this;
 }

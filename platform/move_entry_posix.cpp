@@ -66,7 +66,7 @@ bool Move(const DirectoryHandle& folder, const std::string& from, const std::str
   // Through FUSE the kernel keeps a look-up of `to` for a while, and once the
   // entry has moved on it may still answer for the entry itself; there `to`
   // is looked at first once the entry has left its name.
-  if (!IsFuseVolume(fd)) {
+  if (!folder.OnFuse()) {
     const int error = MoveWithoutReplacing(fd, from, to, record);
     if (error == 0) return true;
     if (error != EEXIST || !IsSameEntry(folder, from, to, stand_in)) return false;
