@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,18 @@ inline double TimeProgram(const std::vector<std::string>& command,
   const double elapsed = NowMs() - start;
   posix_spawn_file_actions_destroy(&actions);
   return ran ? elapsed : -1.0;
+}
+
+// Runs every step once a round, each round starting one step later, so no
+// step always follows the same one; stops at the first step that fails.
+// True when all ran.
+inline bool RunRotatedRounds(int rounds, const std::vector<std::function<bool()>>& steps) {
+  for (int round = 0; round < rounds; ++round) {
+    for (std::size_t step = 0; step < steps.size(); ++step) {
+      if (!steps[(static_cast<std::size_t>(round) + step) % steps.size()]()) return false;
+    }
+  }
+  return true;
 }
 
 inline long PeakResidentKib() {

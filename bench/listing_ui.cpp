@@ -141,33 +141,26 @@ int Compare(const std::string& directory, int rounds, bool million) {
   std::vector<double> ls_unsorted;
   std::vector<double> bytes_per_entry;
   int entries = 0;
-  bool ran = true;
-  for (int round = 0; round < rounds && ran; ++round) {
-    for (int step = 0; step < 3; ++step) {
-      switch ((round + step) % 3) {
-        case 0: {
-          const FillFigures figures = RunFill(directory, empty_directory);
-          ran = ran && figures.first_ms >= 0 && figures.entries > 0;
-          first.push_back(figures.first_ms);
-          refill.push_back(figures.refill_ms);
-          entries = figures.entries;
-          bytes_per_entry.push_back(1024.0 * static_cast<double>(figures.kib) /
-                                    std::max(1, figures.entries));
-          break;
-        }
-        case 1:
-          // Not judged there, and a minute a round in some locales.
-          if (million) break;
-          ls_sorted.push_back(tallyfix::bench::TimeProgram({"ls", "-1", directory}));
-          ran = ran && ls_sorted.back() >= 0;
-          break;
-        default:
-          ls_unsorted.push_back(tallyfix::bench::TimeProgram({"ls", "-1U", directory}));
-          ran = ran && ls_unsorted.back() >= 0;
-          break;
-      }
-    }
-  }
+  const bool ran = tallyfix::bench::RunRotatedRounds(
+      rounds, {[&] {
+                 const FillFigures figures = RunFill(directory, empty_directory);
+                 first.push_back(figures.first_ms);
+                 refill.push_back(figures.refill_ms);
+                 entries = figures.entries;
+                 bytes_per_entry.push_back(1024.0 * static_cast<double>(figures.kib) /
+                                           std::max(1, figures.entries));
+                 return figures.first_ms >= 0 && figures.entries > 0;
+               },
+               [&] {
+                 // Not judged there, and a minute a round in some locales.
+                 if (million) return true;
+                 ls_sorted.push_back(tallyfix::bench::TimeProgram({"ls", "-1", directory}));
+                 return ls_sorted.back() >= 0;
+               },
+               [&] {
+                 ls_unsorted.push_back(tallyfix::bench::TimeProgram({"ls", "-1U", directory}));
+                 return ls_unsorted.back() >= 0;
+               }});
   rmdir(empty_directory);
   if (!ran) {
     std::fprintf(stderr, "listing: a run failed\n");

@@ -87,27 +87,20 @@ int Compare(const std::string& empty, const std::string& full, int rounds, doubl
   std::vector<double> full_ms;
   std::vector<double> ls_ms;
   int entries = 0;
-  bool ran = true;
-  for (int round = 0; round < rounds && ran; ++round) {
-    for (int step = 0; step < 3; ++step) {
-      switch ((round + step) % 3) {
-        case 0: {
-          int none = -1;
-          empty_ms.push_back(TimeStart(empty, none));
-          ran = ran && empty_ms.back() >= 0 && none == 0;
-          break;
-        }
-        case 1:
-          full_ms.push_back(TimeStart(full, entries));
-          ran = ran && full_ms.back() >= 0 && entries > 0;
-          break;
-        default:
-          ls_ms.push_back(tallyfix::bench::TimeProgram({"ls", "-1U", full}));
-          ran = ran && ls_ms.back() >= 0;
-          break;
-      }
-    }
-  }
+  const bool ran = tallyfix::bench::RunRotatedRounds(
+      rounds, {[&] {
+                 int none = -1;
+                 empty_ms.push_back(TimeStart(empty, none));
+                 return empty_ms.back() >= 0 && none == 0;
+               },
+               [&] {
+                 full_ms.push_back(TimeStart(full, entries));
+                 return full_ms.back() >= 0 && entries > 0;
+               },
+               [&] {
+                 ls_ms.push_back(tallyfix::bench::TimeProgram({"ls", "-1U", full}));
+                 return ls_ms.back() >= 0;
+               }});
   if (!ran) {
     std::fprintf(stderr, "startup: a run failed\n");
     return 1;

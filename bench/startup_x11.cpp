@@ -127,16 +127,14 @@ int main(int argc, char** argv) {
   LaunchToShown(connection, program, empty);
   std::vector<double> empty_ms;
   std::vector<double> full_ms;
-  for (int round = 0; round < rounds; ++round) {
-    for (int step = 0; step < 2; ++step) {
-      const bool full_now = (round + step) % 2 == 1;
-      const double ms = LaunchToShown(connection, program, full_now ? full : empty);
-      if (ms < 0) {
-        std::fprintf(stderr, "startup: the window did not show\n");
-        return 1;
-      }
-      (full_now ? full_ms : empty_ms).push_back(ms);
-    }
+  const auto launch = [&](const std::string& folder, std::vector<double>& times) {
+    times.push_back(LaunchToShown(connection, program, folder));
+    return times.back() >= 0;
+  };
+  if (!tallyfix::bench::RunRotatedRounds(rounds, {[&] { return launch(empty, empty_ms); },
+                                                  [&] { return launch(full, full_ms); }})) {
+    std::fprintf(stderr, "startup: the window did not show\n");
+    return 1;
   }
   xcb_disconnect(connection);
   const auto empty_spread = tallyfix::bench::SpreadOf(empty_ms);
