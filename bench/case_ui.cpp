@@ -133,9 +133,9 @@ double TimeSelectionRead(tallyfix::TFileListBox& list, bool fragmented) {
   list.selectionModel()->select(Selection(*list.model(), fragmented),
                                 QItemSelectionModel::ClearAndSelect);
   const double start = NowMs();
-  const int selected = tallyfix::CountSelected(list, list.Count());
+  const std::size_t selected = list.SelectedIndices().size();
   const double elapsed = NowMs() - start;
-  return selected == (list.Count() + 1) / 2 ? elapsed : -1.0;
+  return selected == static_cast<std::size_t>(list.Count() + 1) / 2 ? elapsed : -1.0;
 }
 
 int Tallyfix(int argc, char** argv, const char* directory) {

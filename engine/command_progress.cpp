@@ -4,14 +4,6 @@
 
 namespace tallyfix {
 
-int CountSelected(const EntryList& entries, int count) {
-  int selected = 0;
-  for (int index = 0; index < count; ++index) {
-    if (entries.Selected(index)) ++selected;
-  }
-  return selected;
-}
-
 void ForEachSelected(const EntryList& entries, CommandProgress& progress,
                      const std::function<void(const std::string& name)>& act) {
   const std::vector<int> selected = entries.SelectedIndices();

@@ -25,9 +25,6 @@ class NoProgress final : public CommandProgress {
   bool BeforeEntry(int, int, std::string_view) override { return true; }
 };
 
-// The number of selected entries among the first count.
-int CountSelected(const EntryList& entries, int count);
-
 // The loop of every command: act on each selected entry's name in list
 // order, progress asked before each whether to go on.
 void ForEachSelected(const EntryList& entries, CommandProgress& progress,

@@ -103,12 +103,5 @@ INSTANTIATE_TEST_SUITE_P(
                      {"a1", "b2", "c3", "d4", "temp"}}),
     [](const testing::TestParamInfo<ProgressCase>& param_info) { return param_info.param.label; });
 
-TEST(CountSelectedTest, CountsOnlyTheFirstEntries) {
-  const VectorEntryList entries({{"a", true}, {"b", false}, {"c", true}, {"d", true}});
-  EXPECT_EQ(CountSelected(entries, 4), 3);
-  EXPECT_EQ(CountSelected(entries, 2), 1);
-  EXPECT_EQ(CountSelected(entries, 0), 0);
-}
-
 }  // namespace
 }  // namespace tallyfix
