@@ -30,7 +30,8 @@ inline int RunAsUser(uid_t user, const TempDir& dir, const std::vector<std::stri
   const std::string id = std::to_string(user);
   std::string group_list;
   for (const gid_t group : groups) {
-    group_list += (group_list.empty() ? "" : ",") + std::to_string(group);
+    if (!group_list.empty()) group_list += ',';
+    group_list += std::to_string(group);
   }
   std::vector<std::string> arguments = {
       "setpriv", "--reuid=" + id, "--regid=" + id,
