@@ -38,8 +38,8 @@ struct CopyBatch::State {
   State(const DirectoryHandle& from, const DirectoryHandle& to)
       : source_folder(from), target_folder(to) {}
 
-  void Make(const Job& job) const {
-    CopyFileReplacing(source_folder, job.source_name, target_folder, job.target_name);
+  void Make(const std::string& source_name, const std::string& target_name) const {
+    CopyFileReplacing(source_folder, source_name, target_folder, target_name);
   }
 
   void Run() {
@@ -51,7 +51,7 @@ struct CopyBatch::State {
       waiting.pop_front();
       lock.unlock();
       try {
-        Make(*making);
+        Make(making->source_name, making->target_name);
       } catch (...) {
         lock.lock();
         if (!failure) failure = std::current_exception();
@@ -87,10 +87,10 @@ struct CopyBatch::State {
   int made_inline = 0;
   std::mutex mutex;
   std::condition_variable handed_over;
-  std::deque<Job> waiting;      // guarded by mutex
-  std::optional<Job> making;    // guarded by mutex
-  bool ending = false;          // guarded by mutex
-  std::exception_ptr failure;   // guarded by mutex
+  std::deque<Job> waiting;     // guarded by mutex
+  std::optional<Job> making;   // guarded by mutex
+  bool ending = false;         // guarded by mutex
+  std::exception_ptr failure;  // guarded by mutex
   std::thread thread;
 };
 
@@ -103,7 +103,7 @@ void CopyBatch::Copy(const std::string& source_name, const std::string& target_n
   State& state = *state_;
   if (state.made_inline < kCopiesMadeInline || !state.thread_gains) {
     ++state.made_inline;
-    CopyFileReplacing(state.source_folder, source_name, state.target_folder, target_name);
+    state.Make(source_name, target_name);
     return;
   }
   if (!state.thread.joinable()) state.thread = std::thread([&state] { state.Run(); });
@@ -116,7 +116,7 @@ void CopyBatch::Copy(const std::string& source_name, const std::string& target_n
       return;
     }
   }
-  state.Make(job);
+  state.Make(source_name, target_name);
 }
 
 void CopyBatch::Finish() {
